@@ -1,0 +1,99 @@
+// The pieces of the command line that decide something on their own: which
+// site an address or argument names, what a batch list holds, how page texts
+// are made safe lines, and when a download counts as found.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/batch_input.h"
+#include "cli/output_format.h"
+#include "cli/resolve_record.h"
+#include "cli/site_detection.h"
+
+namespace tunelark {
+namespace {
+
+struct HostCase {
+  const char* address;
+  std::vector<int> rows;
+};
+
+class SitesNamedByHostTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(SitesNamedByHostTest, MatchesKeysInTheHostOnly) {
+  EXPECT_EQ(SitesNamedByHost(GetParam().address), GetParam().rows) << GetParam().address;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, SitesNamedByHostTest,
+    ::testing::Values(HostCase{"http://www.ccc333.com/dance/1.html", {11}},
+                      HostCase{"HTTP://WWW.MixDJ.COM/play/9.html", {7}},
+                      HostCase{"https://www.3378dj.com:8080/a", {4}},
+                      // a key in the path, query or user name is not the host's
+                      HostCase{"http://www.example.com/9ku/dj97.html?s=mydj99", {}},
+                      HostCase{"http://hcdj:9ku@www.djrrr.com/x", {3}},
+                      // two keys in one host name no site for sure
+                      HostCase{"http://dj97.9ku.com/play.html", {6, 10}},
+                      // addresses page fetch would refuse still have a host
+                      HostCase{"www.dj520.com/play/1.html", {9}},
+                      HostCase{"http://www.92cc.com:port/x", {2}},
+                      HostCase{"", {}}));
+
+TEST(ParseSiteArgumentTest, TakesIndexesAndKeysOnly) {
+  const std::vector<std::pair<std::string, int>> cases{
+      {"0", 0},      {"12", 12},   {"1", 1},       {"djkk", 1},  {"MixDJ", 7}, {"ccc333", 11},
+      {"13", -1},    {"-1", -1},   {"1x", -1},     {"", -1},     {" 3", -1},   {"99999999999999999999", -1},
+      {"mixd", -1},  {"mixdjx", -1}};
+  for (const auto& [argument, row] : cases) EXPECT_EQ(ParseSiteArgument(argument), row) << argument;
+}
+
+TEST(ReadBatchAddressesTest, SkipsBlanksAndCommentsAndStripsLineEnds) {
+  using namespace std::string_literals;
+  std::istringstream list(
+      "http://a.ccc333.com/1\r\n"
+      "\n"
+      "   \t\r\n"
+      "# a comment\n"
+      "  # an indented comment\n"
+      "\thttp://b.ccc333.com/2  \n"
+      "http://c.ccc333.com/3\0trailing bytes\n"
+      "http://d.ccc333.com/#4"s);
+  EXPECT_EQ(ReadBatchAddresses(list),
+            (std::vector<std::string>{"http://a.ccc333.com/1", "http://b.ccc333.com/2", "http://c.ccc333.com/3",
+                                      "http://d.ccc333.com/#4"}));
+}
+
+TEST(DisplayLineTest, DecodesAndBlanksEveryControlCharacter) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"\xB8\xE8\xC3\xFB", "\xE6\xAD\x8C\xE5\x90\x8D"},             // 歌名 from GBK
+      {"\xE6\xAD\x8C\xE5\x90\x8D", "\xE6\xAD\x8C\xE5\x90\x8D"},     // 歌名 already UTF-8
+      {"one\r\ntwo\nthree", "one  two three"},
+      {"red \x1B[31mtitle\x07", "red  [31mtitle "},
+      {"c1 \xC2\x9B" "31m and \xC2\x85 end \x7F", "c1  31m and   end  "},
+      {"\xC2\xA0nbsp stays", "\xC2\xA0nbsp stays"},
+  };
+  for (const auto& [bytes, line] : cases) EXPECT_EQ(DisplayLine(bytes), line) << bytes;
+}
+
+TEST(FormatNoticeMessageTest, KeepsLineBreaksAsNewlines) {
+  EXPECT_EQ(FormatNoticeMessage("one\r\ntwo\rthree\n\x1B"), "tunelark-cli: one\ntwo\nthree\n \n");
+  EXPECT_EQ(FormatNoticeMessage("done\r\n"), "tunelark-cli: done\n");
+}
+
+TEST(FoundAudioAddressTest, RejectsEmptyAndBareSiteAddresses) {
+  const std::vector<std::pair<std::string, bool>> cases{
+      {"", false},
+      {"http://www.mixdj.com/", false},
+      {"http://www.mvpdj.com", false},
+      {"http://www.mixdj.com/song/1.mp4", true},
+      {"http://www.mvpdj.com/?file=1", true},
+      {"http://m.ccc333.com/a/b.mp3", true},
+      {"//no-scheme/a.mp3", true},
+  };
+  for (const auto& [download, found] : cases) EXPECT_EQ(FoundAudioAddress(download), found) << download;
+}
+
+}  // namespace
+}  // namespace tunelark
