@@ -12,7 +12,6 @@
 
 #include "net/fetch_override.h"
 #include "resolver/resolve_command.h"
-#include "resolver/site_hosts.h"
 #include "resolver/site_table.h"
 
 namespace {
@@ -58,19 +57,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Whether a recipe of `row` may ask for `address` after the play page.
-bool IsBuiltByRecipe(int row, std::string_view address) {
-  switch (row) {
-    case 0: return StartsWith(address, kHi193BaseAddress);
-    case 2: return address == k92ccScriptAddress;
-    case 3: return StartsWith(address, kDjrrrBaseAddress);
-    case 5: return address == kHcdjScriptAddress;
-    case 6: return address == kDj97ScriptAddress;
-    case 9: return address == kDj520ScriptAddress;
-    case 10: return address == k9kuScriptAddress;
-    case 12: return address == kMydj99ScriptAddress;
-    default: return false;
-  }
+// Whether the recipe of `site` may ask for `address` after the play page.
+bool IsBuiltByRecipe(const SiteRow& site, std::string_view address) {
+  const FollowUpDownload& followUp = site.followUp;
+  if (followUp.address.empty()) return false;
+  return followUp.takesPageValue ? StartsWith(address, followUp.address) : address == followUp.address;
 }
 
 }  // namespace
@@ -94,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ResolveCommand(view);
 
   Check(requested.size() <= 2);
-  for (const std::string& address : requested) Check(address == url || IsBuiltByRecipe(row, address));
+  for (const std::string& address : requested) {
+    Check(address == url || IsBuiltByRecipe(SiteTable[static_cast<std::size_t>(row)], address));
+  }
   return 0;
 }

@@ -50,7 +50,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   CliOptions options;
   std::string site;
-  auto* siteOption = app.add_option("--site", site, "site row 0 to 12, or its key (see --list-sites)")
+  auto* siteOption = app.add_option("--site", site, "site row " + SiteRowRange() + ", or its key (see --list-sites)")
                          ->type_name("SITE");
   auto* titleFlag = app.add_flag("-e,--get-title", options.getTitle, "print the title alone");
   auto* urlFlag = app.add_flag("-g,--get-url", options.getUrl, "print the audio address alone");
@@ -88,7 +88,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (siteOption->count() > 0) {
     options.siteRow = ParseSiteArgument(site);
     if (options.siteRow < 0) {
-      return UsageError("unknown site '" + site + "'; use a row 0 to 12 or one of the keys " + SiteKeyList());
+      return UsageError("unknown site '" + site + "'; use a row " + SiteRowRange() + " or one of the keys " + SiteKeyList());
     }
   }
   ParsedCommandLine parsed;

@@ -25,15 +25,6 @@ int UsageError(std::ostream& err, std::string_view reason) {
   return kExitUsageError;
 }
 
-std::string KeysOf(const std::vector<int>& rows) {
-  std::string keys;
-  for (const int row : rows) {
-    if (!keys.empty()) keys += ", ";
-    keys += SiteTable[static_cast<std::size_t>(row)].key;
-  }
-  return keys;
-}
-
 // The batch addresses, or the reason they could not be read.
 struct BatchRead {
   std::vector<std::string> addresses;
@@ -84,7 +75,7 @@ std::optional<std::string> AssignSites(const std::vector<std::string>& addresses
       return "cannot tell the site of '" + address + "': its host names none of the keys " + SiteKeyList() +
              "; choose one with --site";
     } else {
-      return "cannot tell the site of '" + address + "': its host names more than one key (" + KeysOf(named) +
+      return "cannot tell the site of '" + address + "': its host names more than one key (" + SiteKeys(named) +
              "); choose one with --site";
     }
   }

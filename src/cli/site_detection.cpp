@@ -6,17 +6,10 @@
 
 #include "net/address.h"
 #include "resolver/site_table.h"
+#include "text/ascii.h"
 
 namespace tunelark {
 namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
 
 // "user:password@host:port" between "scheme://" and the path, reduced to the
 // host; used only when the address splitter rejects the address.
@@ -32,12 +25,13 @@ std::string_view CutHost(std::string_view address) {
 
 }  // namespace
 
+// A number that is a row of the list is that row; anything else, numbers
+// beyond the list included ("3378"), is a key.
 int ParseSiteArgument(std::string_view argument) {
-  if (!argument.empty() && std::all_of(argument.begin(), argument.end(),
-                                       [](char c) { return c >= '0' && c <= '9'; })) {
-    unsigned index = 0;
-    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
-    if (error != std::errc{} || end != argument.data() + argument.size() || index >= kSiteCount) return -1;
+  unsigned index = 0;
+  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
+  if (!argument.empty() && error == std::errc{} && end == argument.data() + argument.size() &&
+      index < SiteTable.size()) {
     return static_cast<int>(index);
   }
   return FindSiteByKey(LowerAscii(argument));
@@ -58,13 +52,21 @@ std::vector<int> SitesNamedByHost(std::string_view address) {
   return rows;
 }
 
-std::string SiteKeyList() {
+std::string SiteKeys(const std::vector<int>& rows) {
   std::string keys;
-  for (const SiteRow& row : SiteTable) {
+  for (const int row : rows) {
     if (!keys.empty()) keys += ", ";
-    keys += row.key;
+    keys += SiteTable[static_cast<std::size_t>(row)].key;
   }
   return keys;
 }
+
+std::string SiteKeyList() {
+  std::vector<int> rows(SiteTable.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) rows[row] = static_cast<int>(row);
+  return SiteKeys(rows);
+}
+
+std::string SiteRowRange() { return "0 to " + std::to_string(SiteTable.size() - 1); }
 
 }  // namespace tunelark

@@ -7,8 +7,8 @@
 
 namespace tunelark {
 
-// The row named by a --site argument: a decimal index 0 to 12 or a site key
-// in any case; -1 when it names none.
+// The row named by a --site argument: the decimal index of a row, or a site
+// key in any case; -1 when it names none.
 int ParseSiteArgument(std::string_view argument);
 
 // The host name of an address, lower case. Taken from the address as page
@@ -21,7 +21,11 @@ std::string HostOfAddress(std::string_view address);
 // "9ku" may also turn up inside another site's host.
 std::vector<int> SitesNamedByHost(std::string_view address);
 
-// The keys of all rows joined by ", ", for messages.
+// The keys of the given rows joined by ", ", for messages.
+std::string SiteKeys(const std::vector<int>& rows);
+// The keys of all rows, in row order.
 std::string SiteKeyList();
+// "0 to N", the rows' indexes, for messages.
+std::string SiteRowRange();
 
 }  // namespace tunelark

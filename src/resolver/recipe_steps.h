@@ -10,6 +10,14 @@
 
 namespace tunelark {
 
+// The fixed addresses of the recipes are plain http, whatever the scheme of
+// the play page.
+inline constexpr std::string_view kHttpScheme = "http://";
+
+// Where most sites put the song's name.
+inline constexpr std::string_view kHtmlTitleStart = "<title>";
+inline constexpr std::string_view kHtmlTitleEnd = "</title>";
+
 // Every pause of a recipe lasts this long; it keeps the window live between
 // downloads.
 inline constexpr int kRecipePauseMilliseconds = 100;

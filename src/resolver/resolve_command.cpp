@@ -22,7 +22,8 @@ void ResolveCommand(ResolverView& view) noexcept {
       if (view.ReadSiteSelection() != static_cast<int>(row)) {
         continue;
       }
-      if (SiteTable[row].recipe(view) == RecipeResult::Stopped) {
+      const SiteRow& site = SiteTable[row];
+      if (site.recipe(view, site) == RecipeResult::Stopped) {
         return;
       }
     }

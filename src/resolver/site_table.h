@@ -1,4 +1,6 @@
-// The thirteen supported sites, in the order of the site list.
+// The supported sites, in the order of the site list. Everything that is one
+// site's own (its row, hosts, markers and recipe) lives in its file under
+// sites/; this list only puts the rows in order.
 #pragma once
 
 #include <array>
@@ -9,37 +11,91 @@
 
 namespace tunelark {
 
-using SiteRecipe = RecipeResult (*)(ResolverView& view);
+struct SiteRow;
+
+// A recipe gets the row it belongs to, for its check token and title
+// markers.
+using SiteRecipe = RecipeResult (*)(ResolverView& view, const SiteRow& site);
+
+// What a recipe may download after the play page: a fixed address, or a
+// base to which a value from the page is appended.
+struct FollowUpDownload {
+  std::string_view address{};  // empty when the recipe needs only the page
+  bool takesPageValue = false;
+};
 
 struct SiteRow {
-  std::string_view label;       // item text of the site list, GBK bytes
-  std::string_view checkToken;  // must occur in the play page; empty for the retired row
-  std::string_view titleStart;  // title markers of the play page
-  std::string_view titleEnd;
-  std::string_view key;         // short name for the command line
-  SiteRecipe recipe;
+  std::string_view key{};         // short name: command line, fixtures, sites/<key>.cpp
+  std::string_view label{};       // item text of the site list, GBK bytes
+  std::string_view checkToken{};  // must occur in the play page; empty for a retired row
+  std::string_view titleStart{};  // title markers of the play page
+  std::string_view titleEnd{};
+  SiteRecipe recipe = nullptr;
+  FollowUpDownload followUp{};
 };
 
-inline constexpr std::size_t kSiteCount = 13;
+// The rows, each defined in its site's file.
+extern const SiteRow kHi193Site;
+extern const SiteRow kDjkkSite;
+extern const SiteRow k92ccSite;
+extern const SiteRow kDjrrrSite;
+extern const SiteRow k3378Site;
+extern const SiteRow kHcdjSite;
+extern const SiteRow kDj97Site;
+extern const SiteRow kMixdjSite;
+extern const SiteRow kMvpdjSite;
+extern const SiteRow kDj520Site;
+extern const SiteRow k9kuSite;
+extern const SiteRow kCcc333Site;
+extern const SiteRow kMydj99Site;
 
-// Row numbers of SiteTable, which are also the indexes of the site list.
-enum SiteRowIndex : int {
-  kHi193Row,
-  kDjkkRow,
-  k92ccRow,
-  kDjrrrRow,
-  k3378Row,
-  kHcdjRow,
-  kDj97Row,
-  kMixdjRow,
-  kMvpdjRow,
-  kDj520Row,
-  k9kuRow,
-  kCcc333Row,
-  kMydj99Row,
+// An ordered list of rows that reads like an array of SiteRow.
+template <std::size_t N>
+class SiteRows {
+ public:
+  class Iterator {
+   public:
+    constexpr explicit Iterator(const SiteRow* const* at) : at_(at) {}
+    const SiteRow& operator*() const { return **at_; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    const SiteRow* const* at_;
+  };
+
+  constexpr explicit SiteRows(std::array<const SiteRow*, N> rows) : rows_(rows) {}
+
+  const SiteRow& operator[](std::size_t row) const { return *rows_[row]; }
+  static constexpr std::size_t size() { return N; }
+  Iterator begin() const { return Iterator(rows_.data()); }
+  Iterator end() const { return Iterator(rows_.data() + N); }
+
+ private:
+  std::array<const SiteRow*, N> rows_;
 };
 
-extern const std::array<SiteRow, kSiteCount> SiteTable;
+// The site list's order: a row's index is the position of its item.
+inline constexpr SiteRows SiteTable{std::array{
+    &kHi193Site,
+    &kDjkkSite,
+    &k92ccSite,
+    &kDjrrrSite,
+    &k3378Site,
+    &kHcdjSite,
+    &kDj97Site,
+    &kMixdjSite,
+    &kMvpdjSite,
+    &kDj520Site,
+    &k9kuSite,
+    &kCcc333Site,
+    &kMydj99Site,
+}};
+
+inline constexpr std::size_t kSiteCount = SiteTable.size();
 
 // The row whose key is `key` (exact, lower case), or -1.
 int FindSiteByKey(std::string_view key);

@@ -15,6 +15,7 @@
 
 #include "child_process.h"
 #include "fixture_site.h"
+#include "site_rows.h"
 #include "text/code_page.h"
 
 #ifndef TUNELARK_CLI_PATH
@@ -34,8 +35,6 @@ using testing::ChildResult;
 using testing::FixtureRow;
 using testing::FixtureSite;
 
-constexpr int kMixdjRow = 7;
-constexpr int kCcc333Row = 11;
 
 // UTF-8 of texts the program holds in GBK, written out here so that the
 // expectations do not go through the conversion under test.
@@ -164,6 +163,17 @@ TEST_F(CliTest, EverySiteOfTheFixtureIsTakenFromItsHostAndResolves) {
     EXPECT_EQ(record["download"], DisplayUtf8(row.download)) << row.playPage;
     EXPECT_EQ(record["ok"], true) << row.playPage;
     EXPECT_NE(record["site"], "") << row.playPage;
+  }
+}
+
+// Keys that look like numbers ("3378", "92cc") name their sites too.
+TEST_F(CliTest, EverySiteResolvesWhenNamedByItsKey) {
+  for (std::size_t row = 0; row < kSiteCount; ++row) {
+    const FixtureRow& fixture = FixtureSite::Row(static_cast<int>(row));
+    if (!fixture.resolves) continue;
+    const ChildResult result = Cli({"-g", "--site", std::string(SiteTable[row].key), fixture.playPage});
+    EXPECT_EQ(result.exitStatus, 0) << SiteTable[row].key << ": " << result.err;
+    EXPECT_EQ(result.out, DisplayUtf8(fixture.download) + "\n") << SiteTable[row].key;
   }
 }
 
@@ -391,7 +401,8 @@ TEST_F(CliTest, HelpAndVersionExitZero) {
 
   const ChildResult help = Cli({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_THAT(help.out, AllOf(HasSubstr("--site"), HasSubstr("--batch-file"), HasSubstr("mydj99")));
+  EXPECT_THAT(help.out, AllOf(HasSubstr("--site"), HasSubstr("--batch-file"), HasSubstr("mydj99"),
+                              HasSubstr("site row 0 to " + std::to_string(kSiteCount - 1))));
   EXPECT_EQ(help.err, "");
 }
 

@@ -12,6 +12,7 @@
 #include "cli/output_format.h"
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
+#include "site_rows.h"
 
 namespace tunelark {
 namespace {
@@ -29,24 +30,30 @@ TEST_P(SitesNamedByHostTest, MatchesKeysInTheHostOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, SitesNamedByHostTest,
-    ::testing::Values(HostCase{"http://www.ccc333.com/dance/1.html", {11}},
-                      HostCase{"HTTP://WWW.MixDJ.COM/play/9.html", {7}},
-                      HostCase{"https://www.3378dj.com:8080/a", {4}},
+    ::testing::Values(HostCase{"http://www.ccc333.com/dance/1.html", {kCcc333Row}},
+                      HostCase{"HTTP://WWW.MixDJ.COM/play/9.html", {kMixdjRow}},
+                      HostCase{"https://www.3378dj.com:8080/a", {k3378Row}},
                       // a key in the path, query or user name is not the host's
                       HostCase{"http://www.example.com/9ku/dj97.html?s=mydj99", {}},
-                      HostCase{"http://hcdj:9ku@www.djrrr.com/x", {3}},
+                      HostCase{"http://hcdj:9ku@www.djrrr.com/x", {kDjrrrRow}},
                       // two keys in one host name no site for sure
-                      HostCase{"http://dj97.9ku.com/play.html", {6, 10}},
+                      HostCase{"http://dj97.9ku.com/play.html", {kDj97Row, k9kuRow}},
                       // addresses page fetch would refuse still have a host
-                      HostCase{"www.dj520.com/play/1.html", {9}},
-                      HostCase{"http://www.92cc.com:port/x", {2}},
+                      HostCase{"www.dj520.com/play/1.html", {kDj520Row}},
+                      HostCase{"http://www.92cc.com:port/x", {k92ccRow}},
                       HostCase{"", {}}));
 
-TEST(ParseSiteArgumentTest, TakesIndexesAndKeysOnly) {
+// A number names a row only while it is one; past the list it is read as a
+// key, which is how the 3378 site is named.
+TEST(ParseSiteArgumentTest, TakesRowsOfTheListAndKeys) {
+  const std::string lastRow = std::to_string(kPastTheList - 1);
+  const std::string pastTheList = std::to_string(kPastTheList);
   const std::vector<std::pair<std::string, int>> cases{
-      {"0", 0},      {"12", 12},   {"1", 1},       {"djkk", 1},  {"MixDJ", 7}, {"ccc333", 11},
-      {"13", -1},    {"-1", -1},   {"1x", -1},     {"", -1},     {" 3", -1},   {"99999999999999999999", -1},
-      {"mixd", -1},  {"mixdjx", -1}};
+      {"0", 0},         {lastRow, kPastTheList - 1}, {"1", 1},         {"djkk", kDjkkRow},
+      {"MixDJ", kMixdjRow}, {"ccc333", kCcc333Row},  {"3378", k3378Row}, {"92cc", k92ccRow},
+      {"9ku", k9kuRow}, {pastTheList, -1},           {"-1", -1},       {"1x", -1},
+      {"", -1},         {" 3", -1},                  {"99999999999999999999", -1},
+      {"mixd", -1},     {"mixdjx", -1}};
   for (const auto& [argument, row] : cases) EXPECT_EQ(ParseSiteArgument(argument), row) << argument;
 }
 

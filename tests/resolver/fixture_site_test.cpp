@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "resolver/notices.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
+#include "site_rows.h"
 
 namespace tunelark {
 namespace {
@@ -24,9 +24,6 @@ using testing::FixtureSite;
 using testing::RecordedNotice;
 using testing::RecordingView;
 using testing::ScopedFixtureProxy;
-
-// Pauses of each row's recipe, in order of the site list.
-constexpr std::array<int, kSiteCount> kPauses = {2, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
 
 class FixtureSiteTest : public ::testing::Test {
  protected:
@@ -73,7 +70,7 @@ TEST_P(EveryRowTest, ResolvesThePlayPage) {
   }
   EXPECT_EQ(view.Notices(), notices);
   EXPECT_EQ(site.RequestedAddresses(), expected.requests);
-  EXPECT_EQ(view.PauseCount(), kPauses[row]);
+  EXPECT_EQ(view.PauseCount(), expected.pauses);
   for (const auto& request : site.Requests()) {
     EXPECT_TRUE(request.IsAbsoluteTarget()) << request.requestLine;
   }

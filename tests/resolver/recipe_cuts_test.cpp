@@ -11,6 +11,7 @@
 #include "recording_view.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
+#include "site_rows.h"
 
 namespace tunelark {
 namespace {

@@ -11,6 +11,7 @@
 #include "recording_view.h"
 #include "resolver/notices.h"
 #include "resolver/site_table.h"
+#include "site_rows.h"
 
 namespace tunelark {
 namespace {
@@ -70,7 +71,7 @@ TEST_P(EmptyAddressTest, ShowsOnlyTheNoticeWhateverIsSelected) {
   EXPECT_THAT(web.requested, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AnySelection, EmptyAddressTest, ::testing::Values(-1, 0, 1, 7, 12, 13));
+INSTANTIATE_TEST_SUITE_P(AnySelection, EmptyAddressTest, ::testing::Values(-1, 0, kDjkkRow, kMixdjRow, kPastTheList - 1, kPastTheList));
 
 class NoRowSelectedTest : public ResolveCommandTest, public ::testing::WithParamInterface<int> {};
 
@@ -84,7 +85,7 @@ TEST_P(NoRowSelectedTest, DoesNothingVisible) {
   EXPECT_THAT(web.requested, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OutsideTheList, NoRowSelectedTest, ::testing::Values(-1, 13, 1000));
+INSTANTIATE_TEST_SUITE_P(OutsideTheList, NoRowSelectedTest, ::testing::Values(-1, kPastTheList, 1000));
 
 TEST_F(ResolveCommandTest, RetiredRowOnlySaysSo) {
   view.url = kAddressCcc333;

@@ -4,18 +4,25 @@
 
 #include <string>
 
-#include "resolver/site_hosts.h"
+#include "site_rows.h"
 
 namespace tunelark {
 namespace {
 
-TEST(SiteTableTest, EveryKeyFindsItsOwnRow) {
+// The site list opens with the thirteen sites in this order; a site added
+// later comes after them.
+TEST(SiteTableTest, ListsTheSitesInTheirOrder) {
   const char* const keys[] = {"hi193", "djkk",   "92cc",  "djrrr", "3378",   "hcdj",  "dj97",
                               "mixdj", "mvpdj", "dj520", "9ku",   "ccc333", "mydj99"};
-  ASSERT_EQ(std::size(keys), kSiteCount);
-  for (int row = 0; row < static_cast<int>(kSiteCount); ++row) {
+  ASSERT_GE(kSiteCount, std::size(keys));
+  for (std::size_t row = 0; row < std::size(keys); ++row) {
     EXPECT_EQ(SiteTable[row].key, keys[row]) << "row " << row;
-    EXPECT_EQ(FindSiteByKey(keys[row]), row) << keys[row];
+  }
+}
+
+TEST(SiteTableTest, EveryKeyFindsItsOwnRow) {
+  for (std::size_t row = 0; row < kSiteCount; ++row) {
+    EXPECT_EQ(FindSiteByKey(SiteTable[row].key), static_cast<int>(row)) << SiteTable[row].key;
   }
 }
 
@@ -26,10 +33,10 @@ TEST(SiteTableTest, KeysMatchOnlyExactly) {
 }
 
 TEST(SiteTableTest, OnlyTheRetiredRowLacksCheckTokenAndTitleMarkers) {
-  for (int row = 0; row < static_cast<int>(kSiteCount); ++row) {
+  for (std::size_t row = 0; row < kSiteCount; ++row) {
     const SiteRow& site = SiteTable[row];
-    EXPECT_EQ(site.checkToken.empty(), row == kDjkkRow) << "row " << row;
-    EXPECT_EQ(site.titleStart.empty(), row == kDjkkRow) << "row " << row;
+    EXPECT_EQ(site.checkToken.empty(), static_cast<int>(row) == kDjkkRow) << "row " << row;
+    EXPECT_EQ(site.titleStart.empty(), static_cast<int>(row) == kDjkkRow) << "row " << row;
     EXPECT_NE(site.recipe, nullptr) << "row " << row;
   }
   EXPECT_EQ(SiteTable[kDj97Row].titleStart, "var dance_name = '");
@@ -50,17 +57,33 @@ TEST(SiteTableTest, LabelsJoinTheirDomainNames) {
             "DJ\xCE\xE8\xC7\xFA\xCD\xF8\xD5\xBE-www.mydj99.com");
 }
 
-TEST(SiteHostsTest, FixedAddressesArePlainHttpOnTheSitesHosts) {
-  EXPECT_EQ(kHi193BaseAddress, "http://www.hi193.com/");
-  EXPECT_EQ(k92ccScriptAddress, "http://static.92cc.com/mp/mp.js");
-  EXPECT_EQ(kDjrrrBaseAddress, "http://www.djrrr.com/");
-  EXPECT_EQ(kHcdjScriptAddress, "http://www.hcdj.com/play/playwma.js");
-  EXPECT_EQ(kDj97ScriptAddress, "http://www.dj97.com/common/player.js");
-  EXPECT_EQ(kMixdjPrefix, "http://www.mixdj.com/");
-  EXPECT_EQ(kMvpdjPrefix, "http://www.mvpdj.com");
-  EXPECT_EQ(kDj520ScriptAddress, "http://www.dj520.com/js/djcode.js");
-  EXPECT_EQ(k9kuScriptAddress, "http://dz.9ku.com/");
-  EXPECT_EQ(kMydj99ScriptAddress, "http://cache.mydj99.com/script/server.js");
+struct FollowUpCase {
+  int row;
+  std::string_view address;
+  bool takesPageValue;
+};
+
+// What each recipe may download after the play page: plain http on the
+// site's own hosts, whatever the play page's scheme.
+TEST(SiteTableTest, FollowUpDownloadsArePlainHttpOnTheSitesHosts) {
+  const FollowUpCase cases[] = {
+      {kHi193Row, "http://www.hi193.com/", true},
+      {k92ccRow, "http://static.92cc.com/mp/mp.js", false},
+      {kDjrrrRow, "http://www.djrrr.com/", true},
+      {kHcdjRow, "http://www.hcdj.com/play/playwma.js", false},
+      {kDj97Row, "http://www.dj97.com/common/player.js", false},
+      {kDj520Row, "http://www.dj520.com/js/djcode.js", false},
+      {k9kuRow, "http://dz.9ku.com/", false},
+      {kMydj99Row, "http://cache.mydj99.com/script/server.js", false},
+  };
+  for (const FollowUpCase& c : cases) {
+    const FollowUpDownload& followUp = SiteTable[static_cast<std::size_t>(c.row)].followUp;
+    EXPECT_EQ(followUp.address, c.address) << "row " << c.row;
+    EXPECT_EQ(followUp.takesPageValue, c.takesPageValue) << "row " << c.row;
+  }
+  for (const int row : {kDjkkRow, k3378Row, kMixdjRow, kMvpdjRow, kCcc333Row}) {
+    EXPECT_TRUE(SiteTable[static_cast<std::size_t>(row)].followUp.address.empty()) << "row " << row;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The thirteen sites on loopback: a forward-proxy target that answers for
-// every site's real host from the files under tests/fixtures/sites/<host>/.
+// Every site on loopback: a forward-proxy target that answers for every
+// site's real hosts from the files under tests/fixtures/sites/<key>/<host>/.
 // A test points http_proxy at it (ScopedFixtureProxy) and resolves the
 // play-page addresses below exactly as it would against the real sites.
 // An address without a file answers 404.
@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "loopback_server.h"
+#include "resolver/site_table.h"
 
 namespace tunelark::testing {
 
-// What one row of the site list resolves to against the fixture.
+// What one row of the site list resolves to against the fixture, as the
+// site's tests/fixtures/sites/<key>/fixture.txt states it.
 struct FixtureRow {
   std::string playPage;  // address of a song's play page on the site's own host
   // Title and Download as the row leaves them, bytes exactly as the site
@@ -28,13 +30,14 @@ struct FixtureRow {
   bool utf8Title = false;
   bool resolves = true;  // false for the retired row: it only shows a notice
   std::vector<std::string> requests;  // addresses a run asks for, in order
+  int pauses = 0;                     // pauses a run makes
 };
 
 class FixtureSite {
  public:
-  static constexpr std::size_t kRowCount = 13;
+  static constexpr std::size_t kRowCount = kSiteCount;
 
-  // The fixture of row `row` (0 to 12) of the site list.
+  // The fixture of row `row` of the site list.
   static const FixtureRow& Row(int row);
 
   FixtureSite();

@@ -3,13 +3,17 @@
 #include <optional>
 
 #include "net/fetch.h"
+#include "resolver/joined_text.h"
 #include "resolver/recipe_steps.h"
-#include "resolver/site_hosts.h"
-#include "resolver/sites/site_recipes.h"
 #include "text/text_toolkit.h"
 
 namespace tunelark {
 namespace {
+
+constexpr std::string_view kHost = "www.djrrr.com";
+constexpr std::string_view kRoot = "/";
+// The playlist path from the page is appended to it as it is.
+constexpr std::string_view kPlaylistBase = JoinedText<kHttpScheme, kHost, kRoot>::value;
 
 // The playlist repeats this placeholder line before each entry; the song is
 // the entry after the second one.
@@ -58,24 +62,31 @@ std::optional<std::string> AudioAddress(std::string_view playlist) {
   return ReplaceText(*href, "\"");
 }
 
-}  // namespace
-
 // A page or playlist without the markup the cuts rely on gives an empty
 // Download; no playlist is requested for a path that was never found.
-RecipeResult ResolveDjrrr(ResolverView& view) {
-  const SiteRow& site = SiteTable[kDjrrrRow];
+RecipeResult Resolve(ResolverView& view, const SiteRow& site) {
   const std::string page = PageStep(view);
   TitleStep(view, page, site);
   PauseStep(view);
-  if (!CheckStep(view, page, site)) {
-    return RecipeResult::Stopped;
-  }
+  if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
   std::optional<std::string> address;
   if (const std::optional<std::string> path = PlaylistPath(page)) {
-    address = AudioAddress(FetchText(ConcatText(kDjrrrBaseAddress, *path)));
+    address = AudioAddress(FetchText(ConcatText(kPlaylistBase, *path)));
   }
   view.WriteDownloadText(address.value_or(std::string()));
   return RecipeResult::Completed;
 }
+
+}  // namespace
+
+constinit const SiteRow kDjrrrSite{
+    .key = "djrrr",
+    .label = "djrrr",
+    .checkToken = "djrrr",
+    .titleStart = kHtmlTitleStart,
+    .titleEnd = kHtmlTitleEnd,
+    .recipe = Resolve,
+    .followUp = {kPlaylistBase, true},
+};
 
 }  // namespace tunelark

@@ -1,0 +1,17 @@
+#include "resolver/sites/single_page_recipe.h"
+
+#include "resolver/recipe_steps.h"
+#include "text/text_toolkit.h"
+
+namespace tunelark {
+
+RecipeResult ResolveSinglePage(ResolverView& view, const SiteRow& site, const SinglePageMarkers& markers) {
+  const std::string page = PageStep(view);
+  TitleStep(view, page, site);
+  if (markers.pausesBeforeCheck) PauseStep(view);
+  if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
+  view.WriteDownloadText(ConcatText(markers.prefix, ExtractBetween(page, markers.valueStart, markers.valueEnd)));
+  return RecipeResult::Completed;
+}
+
+}  // namespace tunelark
