@@ -241,16 +241,17 @@ TEST_F(CliTest, ListSitesGivesIndexKeyAndLabel) {
   const ChildResult plain = Cli({"--list-sites"});
   EXPECT_EQ(plain.exitStatus, 0);
   const std::vector<std::string> lines = Lines(plain.out);
-  ASSERT_EQ(lines.size(), 13U);
+  ASSERT_EQ(lines.size(), kSiteCount);
   EXPECT_EQ(lines[1], "1\tdjkk\tdjkk - dj\xe5\x97\xa8\xe5\x97\xa8\xe7\xbd\x91\xe5\x81\x9c\xe6\xad\xa2\xe8\xa7\xa3\xe6\x9e\x90");  // dj嗨嗨网停止解析
   EXPECT_EQ(lines[3], "3\tdjrrr\tdjrrr");
-  EXPECT_THAT(lines[12], StartsWith("12\tmydj99\tmydj99 "));
+  EXPECT_THAT(lines[static_cast<std::size_t>(kMydj99Row)],
+              StartsWith(std::to_string(kMydj99Row) + "\tmydj99\tmydj99 "));
 
   const ChildResult json = Cli({"--list-sites", "-j"});
   EXPECT_EQ(json.exitStatus, 0);
   ASSERT_EQ(Lines(json.out).size(), 1U);
   const auto list = nlohmann::json::parse(json.out);
-  ASSERT_EQ(list.size(), 13U);
+  ASSERT_EQ(list.size(), kSiteCount);
   for (std::size_t row = 0; row < list.size(); ++row) {
     const std::string key = list[row]["key"].get<std::string>();
     const std::string label = list[row]["label"].get<std::string>();
@@ -380,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, CliUsageTest,
     ::testing::Values(
         UsageCase{"UnknownSite", {"--site", "x", kGbkPage}, "unknown site 'x'"},
-        UsageCase{"SiteIndexTooHigh", {"--site", "13", kGbkPage}, "unknown site '13'"},
+        UsageCase{"SiteIndexPastTheList", {"--site", std::to_string(kPastTheList), kGbkPage},
+                  "unknown site '" + std::to_string(kPastTheList) + "'"},
         UsageCase{"NoAddress", {}, "no address given"},
         UsageCase{"NoAddressInBatch", {"-a", "/dev/null"}, "no address given"},
         UsageCase{"UrlWithJson", {"-g", "-j", kGbkPage}, "--json"},
