@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture_site.h"
+#include "site_rows.h"
 #include "loopback_server.h"
 #include "resolver/notices.h"
 #include "resolver/resolver_view.h"

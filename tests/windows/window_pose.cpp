@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixture_site.h"
+#include "site_rows.h"
 #include "resolver/site_table.h"
 #include "win32/control_ids.h"
 #include "window_program.h"
