@@ -35,10 +35,20 @@ std::string Footer() {
          "Site keys, in row order: " + SiteKeyList() + "\n"
          "Batch file: one address a line; blank lines and lines starting with # are skipped.\n"
          "Addresses from the command line come first, then those of the batch file.\n"
-         "Each address prints its record, failed or not, so records follow the addresses' order.\n"
+         "Each address prints its record, failed or not, in the order of the addresses.\n"
          "Plain output prints control characters of a title or address as blanks; -j keeps them.\n"
-         "Notices of the sites go to standard error.\n"
-         "Exit status: 0 every address gave an audio address, 1 some did not, 2 usage error.";
+         "Notices of the sites, failed downloads and the trace go to standard error.\n"
+         "Environment: http_proxy, https_proxy, all_proxy and no_proxy, unless --proxy is given.\n"
+         "Exit status: 0 every address gave an audio address, 1 some did not, 2 usage error.\n"
+         "\n"
+         "Examples:\n"
+         "  selection  tunelark-cli --site 3378 http://www.3378dj.com/play/40404.html\n"
+         "  output     tunelark-cli -g http://www.9ku.com/play/101010.htm\n"
+         "             tunelark-cli -j http://www.hcdj.com/play/50505.html\n"
+         "  batch      tunelark-cli -N 8 -g -a songs.txt\n"
+         "             tunelark-cli --aria2 -a songs.txt | aria2c -i -\n"
+         "  network    tunelark-cli --retries 5 --socket-timeout 10 --proxy socks5://127.0.0.1:1080 ADDRESS\n"
+         "             tunelark-cli -v ADDRESS   (which fetch failed, which marker is missing)";
 }
 
 }  // namespace
@@ -50,28 +60,61 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   CliOptions options;
   std::string site;
+  constexpr const char* kSelection = "Selection";
+  constexpr const char* kOutput = "Output";
+  constexpr const char* kNetwork = "Network";
+  constexpr const char* kBatch = "Batch";
+
   auto* siteOption = app.add_option("--site", site, "site row " + SiteRowRange() + ", or its key (see --list-sites)")
-                         ->type_name("SITE");
-  auto* titleFlag = app.add_flag("-e,--get-title", options.getTitle, "print the title alone");
-  auto* urlFlag = app.add_flag("-g,--get-url", options.getUrl, "print the audio address alone");
-  auto* jsonFlag = app.add_flag("-j,--json", options.json, "print one JSON object a line (not with -e or -g)");
+                         ->type_name("SITE")->group(kSelection);
+  auto* listFlag =
+      app.add_flag("--list-sites", options.listSites, "list index, key and label of each site")->group(kSelection);
+
+  auto* titleFlag = app.add_flag("-e,--get-title", options.getTitle, "print the title alone")->group(kOutput);
+  auto* urlFlag = app.add_flag("-g,--get-url", options.getUrl, "print the audio address alone")->group(kOutput);
+  auto* jsonFlag = app.add_flag("-j,--json", options.json, "print one JSON object a line (not with -e or -g)")
+                       ->group(kOutput);
+  auto* aria2Flag = app.add_flag("--aria2", options.aria2,
+                                 "print an input file for aria2c (-i): each audio address with its referer and "
+                                 "file name")
+                        ->group(kOutput);
+  auto* verboseFlag = app.add_flag("-v,--verbose", options.verbose,
+                                   "trace every fetch, cut, pause and notice on standard error")
+                          ->group(kOutput);
+
+  auto* retriesOption = app.add_option("--retries", options.retries,
+                                       "try a fetch that received nothing N more times (default 2; 0: never)")
+                            ->type_name("N")->check(CLI::NonNegativeNumber)->group(kNetwork);
+  auto* timeoutOption = app.add_option("--socket-timeout", options.socketTimeoutSeconds,
+                                       "give up connecting, or a stalled transfer, after SECONDS (default 30)")
+                            ->type_name("SECONDS")->check(CLI::PositiveNumber)->group(kNetwork);
+  auto* proxyOption = app.add_option("--proxy", options.proxy,
+                                     "use the proxy URL (http://, https://, socks5://); \"\" connects directly")
+                          ->type_name("URL")->group(kNetwork);
+
   auto* batchOption = app.add_option("-a,--batch-file", options.batchFile,
                                      "read addresses from FILE, one a line; - for standard input")
-                          ->type_name("FILE");
-  auto* listFlag = app.add_flag("--list-sites", options.listSites, "list index, key and label of each site");
+                          ->type_name("FILE")->group(kBatch);
+  auto* jobsOption = app.add_option("-N,--jobs", options.jobs, "resolve up to N addresses at once (default 4)")
+                         ->type_name("N")->check(CLI::PositiveNumber)->group(kBatch);
   auto* addressArgs = app.add_option("ADDRESS", options.addresses, "play-page addresses");
   app.set_version_flag("--version", "tunelark-cli " TUNELARK_VERSION);
 
   // -j already carries the title and the address, so the plain selectors
-  // make no sense beside it.
+  // make no sense beside it, nor beside an aria2 input file.
   jsonFlag->excludes(urlFlag)->excludes(titleFlag);
+  aria2Flag->excludes(jsonFlag)->excludes(urlFlag)->excludes(titleFlag);
   listFlag->excludes(siteOption)->excludes(titleFlag)->excludes(urlFlag)->excludes(batchOption)
-      ->excludes(addressArgs);
+      ->excludes(addressArgs)->excludes(aria2Flag);
   // The help shows what each option takes, not the exclusions just made.
   siteOption->option_text("SITE");
   batchOption->option_text("FILE");
+  jobsOption->option_text("N");
+  retriesOption->option_text("N");
+  timeoutOption->option_text("SECONDS");
+  proxyOption->option_text("URL");
   addressArgs->option_text("...");
-  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, listFlag}) flag->option_text(" ");
+  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag}) flag->option_text(" ");
 
   try {
     app.parse(argc, argv);

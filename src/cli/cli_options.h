@@ -1,18 +1,28 @@
 // The command line of tunelark-cli, parsed and checked.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tunelark {
 
+inline constexpr std::size_t kDefaultJobs = 4;
+inline constexpr int kDefaultRetries = 2;
+
 struct CliOptions {
   int siteRow = -1;  // from --site; -1 when the host of each address decides
   bool getTitle = false;
   bool getUrl = false;
   bool json = false;
+  bool aria2 = false;
   bool listSites = false;
+  bool verbose = false;
+  std::size_t jobs = kDefaultJobs;  // addresses resolved at once
+  int retries = kDefaultRetries;    // further tries of a fetch that received nothing
+  std::optional<int> socketTimeoutSeconds;  // absent: the fetch's own
+  std::optional<std::string> proxy;         // absent: the environment decides; empty: direct
   std::optional<std::string> batchFile;  // "-" for standard input
   std::vector<std::string> addresses;    // as given, in order
 };

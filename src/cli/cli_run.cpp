@@ -11,6 +11,8 @@
 #include "cli/batch_input.h"
 #include "cli/cli_options.h"
 #include "cli/console_view.h"
+#include "cli/aria2_input.h"
+#include "cli/ordered_jobs.h"
 #include "cli/output_format.h"
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
@@ -82,6 +84,36 @@ std::optional<std::string> AssignSites(const std::vector<std::string>& addresses
   return std::nullopt;
 }
 
+struct RunSettings {
+  bool trace = false;
+};
+
+// One address on the calling thread, which may be one of several: the
+// one-time notice is armed for every run, and the printer keeps the first.
+ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings& settings) {
+  try {
+    ConsoleView view(address, row, settings.trace);
+    OnceNoticePending = 1;
+    ResolveCommand(view);
+    return RecordOf(address, row, view, OnceNoticePending == 0);
+  } catch (const std::exception& error) {
+    // Out of memory, as a rule: this address fails, the others go on.
+    ResolveRecord failed;
+    failed.address = address;
+    failed.siteRow = row;
+    failed.errorStream.push_back({std::nullopt, "tunelark-cli: " + std::string(error.what()) + '\n'});
+    return failed;
+  }
+}
+
+void PrintErrorStream(const ResolveRecord& record, std::ostream& err) {
+  for (const ErrorStreamEntry& entry : record.errorStream) {
+    err << entry.line;
+    if (entry.notice) err << FormatNoticeMessage(record.notices[*entry.notice].text);
+  }
+  err << std::flush;
+}
+
 OutputMode ModeOf(const CliOptions& options) {
   if (options.json) return OutputMode::Json;
   if (options.getTitle && options.getUrl) return OutputMode::TitleAndDownload;
@@ -122,20 +154,26 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   if (const auto failure = AssignSites(addresses, options.siteRow, rows)) return UsageError(err, *failure);
   const OutputMode mode = ModeOf(options);
 
-  // A terminal run is like a window that has just been created: the one-time
-  // notice is due once for the whole process, not once per address.
-  OnceNoticePending = 1;
+  const RunSettings settings{options.verbose};
   bool allResolved = true;
-  for (std::size_t i = 0; i < addresses.size(); ++i) {
-    ConsoleView view(addresses[i], rows[i], err);
-    ResolveCommand(view);
-    const ResolveRecord record = RecordOf(addresses[i], rows[i], view);
-    out << FormatRecord(record, mode) << std::flush;
-    if (!record.ok) {
-      allResolved = false;
-      err << "tunelark-cli: no audio address found in " << DisplayLine(record.address) << '\n' << std::flush;
-    }
-  }
+  bool onceNoticeShown = false;
+  RunInOrder<ResolveRecord>(
+      addresses.size(), options.jobs,
+      [&](std::size_t i) { return ResolveOne(addresses[i], rows[i], settings); },
+      [&](std::size_t, ResolveRecord&& record) {
+        // The one-time notice belongs to the first address, in their order,
+        // whose run showed it, as if they had been resolved one by one.
+        if (record.onceNotice) {
+          if (onceNoticeShown) DropOnceNotice(record);
+          onceNoticeShown = true;
+        }
+        PrintErrorStream(record, err);
+        out << (options.aria2 ? FormatAria2Entry(record) : FormatRecord(record, mode)) << std::flush;
+        if (!record.ok) {
+          allResolved = false;
+          err << "tunelark-cli: no audio address found in " << DisplayLine(record.address) << '\n' << std::flush;
+        }
+      });
   return Finish(out, err, allResolved ? kExitAllResolved : kExitSomeUnresolved);
 }
 

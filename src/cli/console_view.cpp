@@ -1,15 +1,14 @@
 #include "cli/console_view.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "cli/output_format.h"
+#include "resolver/site_table.h"
 
 namespace tunelark {
 
-ConsoleView::ConsoleView(std::string address, int siteRow, std::ostream& notices)
-    : address_(std::move(address)), siteRow_(siteRow), noticeStream_(notices) {}
+ConsoleView::ConsoleView(std::string address, int siteRow, bool trace)
+    : address_(std::move(address)), siteRow_(siteRow), trace_(trace) {}
 
 std::string ConsoleView::ReadUrlText() { return address_; }
 
@@ -23,11 +22,24 @@ void ConsoleView::ShowNotice(std::string_view text, NoticeIcon icon, std::option
   ShownNotice notice{std::string(text), icon, std::nullopt};
   if (title) notice.title.emplace(*title);
   shown_.push_back(std::move(notice));
-  noticeStream_ << FormatNoticeMessage(text) << std::flush;
+  errorStream_.push_back({shown_.size() - 1, TraceLine("notice: " + DisplayLine(text))});
 }
 
 void ConsoleView::PauseWithDispatch(int milliseconds) {
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  AddTraceLine("pause " + std::to_string(milliseconds) + " ms (not waited)");
+}
+
+void ConsoleView::AddLine(std::string line) { errorStream_.push_back({std::nullopt, std::move(line)}); }
+
+void ConsoleView::AddTraceLine(std::string_view what) {
+  if (trace_) AddLine(TraceLine(what));
+}
+
+std::string ConsoleView::TraceLine(std::string_view what) const {
+  if (!trace_) return {};
+  const std::string_view key =
+      siteRow_ >= 0 && static_cast<std::size_t>(siteRow_) < SiteTable.size() ? SiteTable[siteRow_].key : "?";
+  return std::string(key) + ": " + std::string(what) + '\n';
 }
 
 }  // namespace tunelark

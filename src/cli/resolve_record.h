@@ -1,6 +1,7 @@
 // What one address gave: the facts the output formats are made from.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ struct ResolveRecord {
   std::string title;     // program bytes, as the recipe wrote them
   std::string download;  // likewise
   std::vector<ShownNotice> notices;
+  std::vector<ErrorStreamEntry> errorStream;  // notices and lines, in order
+  // The notice that is due once per process, when this run showed it: the
+  // printer keeps it only on the first record in address order.
+  std::optional<std::size_t> onceNotice;
   bool ok = false;       // FoundAudioAddress(download)
 };
 
@@ -24,6 +29,12 @@ struct ResolveRecord {
 // the markers of the file's path.
 bool FoundAudioAddress(std::string_view download);
 
-ResolveRecord RecordOf(std::string address, int siteRow, const ConsoleView& view);
+// What the view holds after the run. `spentOnceNotice`: the run used up the
+// one-time notice, which is then the last notice it showed (the recipe shows
+// it as its last step).
+ResolveRecord RecordOf(std::string address, int siteRow, const ConsoleView& view, bool spentOnceNotice);
+
+// The record without its one-time notice, which an earlier record showed.
+void DropOnceNotice(ResolveRecord& record);
 
 }  // namespace tunelark

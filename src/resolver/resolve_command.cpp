@@ -8,7 +8,7 @@
 
 namespace tunelark {
 
-int OnceNoticePending = 0;
+thread_local int OnceNoticePending = 0;
 
 void ResolveCommand(ResolverView& view) noexcept {
   try {

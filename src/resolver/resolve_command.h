@@ -9,8 +9,10 @@ namespace tunelark {
 
 // 1 while the one-time notice of the MixDJ row is still to be shown: 0 at
 // program start, set to 1 by the front end once its view exists, 0 again
-// after the notice.
-extern int OnceNoticePending;
+// after the notice. Each thread has its own: the window resolves on its one
+// thread, and the command line, which resolves on several, arms it for each
+// address and keeps only the first notice, in the order of the addresses.
+extern thread_local int OnceNoticePending;
 
 // Runs to its end before returning; never throws.
 void ResolveCommand(ResolverView& view) noexcept;

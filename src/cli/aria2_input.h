@@ -1,0 +1,23 @@
+// Records as an input file for aria2c (`aria2c -i -`): each audio address on
+// a line of its own, followed by indented options for that download.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tunelark {
+
+struct ResolveRecord;
+
+// The record's entry: the audio address, then " referer=" with the play page
+// (media hosts refuse requests without it) and " out=" with the file name,
+// when the address has one. Nothing for a record without an audio address.
+// Addresses go out as they would on the wire, so no byte of a page can break
+// the entry's lines.
+std::string FormatAria2Entry(const ResolveRecord& record);
+
+// The file name an audio address gives: its last path segment, without
+// query or fragment; empty when there is none to use.
+std::string FileNameOfAddress(std::string_view address);
+
+}  // namespace tunelark
