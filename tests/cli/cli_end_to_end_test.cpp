@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -406,6 +409,92 @@ TEST_F(CliTest, HelpAndVersionExitZero) {
   EXPECT_THAT(help.out, AllOf(HasSubstr("--site"), HasSubstr("--batch-file"), HasSubstr("mydj99"),
                               HasSubstr("site row 0 to " + std::to_string(kSiteCount - 1))));
   EXPECT_EQ(help.err, "");
+}
+
+// --- several addresses at once --------------------------------------------
+
+std::vector<std::string> AddressesOf(const std::string& jsonLines) {
+  std::vector<std::string> addresses;
+  for (const std::string& line : Lines(jsonLines)) addresses.push_back(nlohmann::json::parse(line)["address"]);
+  return addresses;
+}
+
+// Records follow the addresses whatever order their runs end in, and the
+// one-time notice goes to the first MixDJ address that passes its check, as
+// in a run of one address after another. The first MixDJ address here fails
+// its check; the second passes slowly, the third quickly.
+TEST_F(CliTest, SeveralAtOnceKeepTheOrderOfTheAddresses) {
+  const std::string mixdjPage = "<title>m</title>mixdj var fileUrl = \"music/1.m4a\";";
+  const std::vector<std::string> mixdj = {"http://www.mixdj.com/play/other-site.html",
+                                          "http://www.mixdj.com/play/slow.html",
+                                          "http://www.mixdj.com/play/fast.html"};
+  site_.Serve(mixdj[0], "<title>w</title>a page of some other site");
+  site_.Serve(mixdj[1], mixdjPage);
+  site_.Serve(mixdj[2], mixdjPage);
+  site_.Delay(std::chrono::milliseconds(600), mixdj[1]);
+  std::vector<std::string> addresses = mixdj;
+  for (int i = 0; i < 6; ++i) {
+    const std::string address = "http://www.ccc333.com/play/" + std::to_string(i) + ".html";
+    site_.Serve(address, Ccc333Page("t" + std::to_string(i), "http://mp3.ccc333.com/" + std::to_string(i) + ".mp3"));
+    // Earlier addresses answer later.
+    site_.Delay(std::chrono::milliseconds(60 * (6 - i)), address);
+    addresses.push_back(address);
+  }
+  std::vector<std::string> arguments = {"-j", "-N", "8"};
+  arguments.insert(arguments.end(), addresses.begin(), addresses.end());
+
+  const ChildResult parallel = Cli(arguments);
+  EXPECT_EQ(parallel.exitStatus, 1);
+  EXPECT_EQ(AddressesOf(parallel.out), addresses);
+  const std::vector<std::string> records = Lines(parallel.out);
+  ASSERT_EQ(records.size(), addresses.size());
+  EXPECT_EQ(nlohmann::json::parse(records[1])["notices"].size(), 1U);
+  EXPECT_EQ(nlohmann::json::parse(records[2])["notices"].size(), 0U);
+  EXPECT_EQ(parallel.err, std::string("tunelark-cli: ") + kWrongSiteUtf8 + "\n" +
+                              "tunelark-cli: no audio address found in " + mixdj[0] + "\n" +
+                              "tunelark-cli: " + kMixdjNoticeUtf8 + "\n");
+
+  arguments[2] = "1";
+  const ChildResult oneByOne = Cli(arguments);
+  EXPECT_EQ(oneByOne.out, parallel.out);
+  EXPECT_EQ(oneByOne.err, parallel.err);
+}
+
+// The aria2 input file, read by aria2c itself through the fixture site:
+// each song saved under its address's file name, requested with its play
+// page as Referer.
+TEST_F(CliTest, Aria2cDownloadsWhatAria2OutputLists) {
+  const FixtureRow& ccc333 = FixtureSite::Row(kCcc333Row);
+  const FixtureRow& hcdj = FixtureSite::Row(kHcdjRow);
+  site_.Serve(ccc333.download, "ccc333 song bytes");
+  site_.Serve(hcdj.download, "hcdj song bytes");
+  const ChildResult listed = Cli({"--aria2", ccc333.playPage, "http://www.ccc333.com/play/missing.html", hcdj.playPage});
+  EXPECT_EQ(listed.exitStatus, 1) << "the missing page has no audio address";
+  EXPECT_EQ(listed.out, ccc333.download + "\n  referer=" + ccc333.playPage + "\n  out=12345.mp3\n" + hcdj.download +
+                            "\n  referer=" + hcdj.playPage + "\n  out=50505.wma\n");
+
+  char folderTemplate[] = "/tmp/tunelark-aria2-XXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const std::string folder = folderTemplate;
+  site_.ClearRequests();
+  const ChildResult fetched = testing::RunChild(
+      "/usr/bin/aria2c",
+      {"-i", "-", "-d", folder, "--all-proxy=" + site_.ProxyUrl(), "--no-conf", "--quiet", "--max-tries=1"},
+      testing::EnvironmentWithoutProxies(), listed.out, std::chrono::seconds(60));
+  EXPECT_EQ(fetched.exitStatus, 0) << fetched.out << fetched.err;
+  const auto read = [&](const std::string& name) {
+    std::ifstream file(folder + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  EXPECT_EQ(read("12345.mp3"), "ccc333 song bytes");
+  EXPECT_EQ(read("50505.wma"), "hcdj song bytes");
+  std::vector<std::string> referers;
+  for (const auto& request : site_.Requests()) referers.push_back(request.Header("Referer").value_or("(none)"));
+  std::sort(referers.begin(), referers.end());
+  std::vector<std::string> expected = {ccc333.playPage, hcdj.playPage};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(referers, expected);
+  std::filesystem::remove_all(folder);
 }
 
 // --- batch lists ----------------------------------------------------------

@@ -154,6 +154,15 @@ void FixtureSite::Remove(std::string address) {
   removed_.insert(std::move(address));
 }
 
+void FixtureSite::Delay(std::chrono::milliseconds delay, std::optional<std::string> address) {
+  const std::lock_guard lock(mutex_);
+  if (address) {
+    delays_[std::move(*address)] = delay;
+  } else {
+    everyDelay_ = delay;
+  }
+}
+
 std::vector<ReceivedRequest> FixtureSite::Requests() const {
   std::vector<ReceivedRequest> all = server_->Requests();
   const std::lock_guard lock(mutex_);
@@ -178,6 +187,13 @@ void FixtureSite::ClearRequests() {
 void FixtureSite::Answer(Connection& connection) {
   const std::string address = AddressOf(connection.Request());
   std::optional<std::string> body;
+  std::chrono::milliseconds delay{0};
+  {
+    const std::lock_guard lock(mutex_);
+    const auto delayed = delays_.find(address);
+    delay = delayed != delays_.end() ? delayed->second : everyDelay_;
+  }
+  if (delay.count() > 0 && !connection.SleepFor(delay)) return;
   {
     const std::lock_guard lock(mutex_);
     if (removed_.contains(address)) {

@@ -5,7 +5,9 @@
 // An address without a file answers 404.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <map>
 #include <set>
 #include <memory>
@@ -52,6 +54,9 @@ class FixtureSite {
   void Serve(std::string address, std::string body);
   // Answers `address` with 404 from now on, even when it has a file.
   void Remove(std::string address);
+  // Holds the answer to `address` back for `delay` from now on; with no
+  // address, every answer.
+  void Delay(std::chrono::milliseconds delay, std::optional<std::string> address = std::nullopt);
 
   // Every request seen since the start or the last ClearRequests, as the
   // address it asked for ("http://host/path?query"), in order of arrival.
@@ -66,6 +71,8 @@ class FixtureSite {
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> served_;
   std::set<std::string, std::less<>> removed_;
+  std::map<std::string, std::chrono::milliseconds, std::less<>> delays_;
+  std::chrono::milliseconds everyDelay_{0};
   std::size_t requestsBefore_ = 0;
   std::unique_ptr<LoopbackServer> server_;  // last: stops before the maps go
 };

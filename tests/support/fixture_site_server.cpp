@@ -3,7 +3,8 @@
 // each row's play page after it, then serves until it is interrupted
 // (SIGINT, SIGTERM) or, when its standard input is a pipe, until that pipe
 // closes. Started in the background its input is a terminal or /dev/null,
-// neither of which may end it.
+// neither of which may end it. `--delay MS` holds every answer back that
+// long, as a distant site would.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -38,11 +39,17 @@ bool InputIsPipe() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
 
   tunelark::testing::FixtureSite site;
+  if (argc == 3 && std::string(argv[1]) == "--delay") {
+    site.Delay(std::chrono::milliseconds(std::stoi(argv[2])));
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: %s [--delay MS]\n", argv[0]);
+    return 2;
+  }
   std::printf("%s\n", site.ProxyUrl().c_str());
   for (int row = 0; row < static_cast<int>(tunelark::testing::FixtureSite::kRowCount); ++row) {
     std::printf("%d %s\n", row, tunelark::testing::FixtureSite::Row(row).playPage.c_str());
