@@ -17,6 +17,13 @@ namespace tunelark {
 template <typename Result>
 void RunInOrder(std::size_t count, std::size_t threads, const std::function<Result(std::size_t)>& work,
                 const std::function<void(std::size_t, Result&&)>& deliver) {
+  const std::size_t helpers = std::min(std::max<std::size_t>(threads, 1), count);
+  if (helpers <= 1) {
+    // One at a time needs no thread: a lone address costs no more than it
+    // did before there were several.
+    for (std::size_t item = 0; item < count; ++item) deliver(item, work(item));
+    return;
+  }
   std::vector<std::optional<Result>> results(count);
   std::mutex mutex;
   std::condition_variable done;
@@ -40,7 +47,6 @@ void RunInOrder(std::size_t count, std::size_t threads, const std::function<Resu
   };
 
   std::vector<std::jthread> pool;
-  const std::size_t helpers = std::min(std::max<std::size_t>(threads, 1), count);
   for (std::size_t i = 0; i < helpers; ++i) pool.emplace_back(worker);
   for (std::size_t item = 0; item < count; ++item) {
     std::optional<Result> result;
