@@ -18,6 +18,7 @@
 #include "cli/site_detection.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
+#include "resolver/step_trace.h"
 
 namespace tunelark {
 namespace {
@@ -93,6 +94,8 @@ struct RunSettings {
 ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings& settings) {
   try {
     ConsoleView view(address, row, settings.trace);
+    std::optional<ScopedStepTrace> steps;
+    if (settings.trace) steps.emplace([&view](std::string_view line) { view.AddTraceLine(DisplayLine(line)); });
     OnceNoticePending = 1;
     ResolveCommand(view);
     return RecordOf(address, row, view, OnceNoticePending == 0);

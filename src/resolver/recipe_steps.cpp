@@ -1,21 +1,37 @@
 #include "resolver/recipe_steps.h"
 
+#include <limits>
 #include <optional>
 
 #include "net/fetch.h"
 #include "resolver/notices.h"
+#include "resolver/step_trace.h"
 #include "text/text_toolkit.h"
 
 namespace tunelark {
 
 std::string PageStep(ResolverView& view) { return FetchText(view.ReadUrlText()); }
 
+namespace {
+
+void Trace(const std::string& line) {
+  if (const StepTraceSink* trace = CurrentStepTrace()) (*trace)(line);
+}
+
+std::string Quoted(std::string_view marker) { return '"' + std::string(marker) + '"'; }
+
+std::string Position(std::int32_t at) { return at == -1 ? "not found" : "found at " + std::to_string(at); }
+
+}  // namespace
+
 void TitleStep(ResolverView& view, std::string_view page, const SiteRow& site) {
-  view.WriteTitleText(ExtractBetween(page, site.titleStart, site.titleEnd));
+  view.WriteTitleText(ExtractStep(page, site.titleStart, site.titleEnd));
 }
 
 bool CheckStep(ResolverView& view, std::string_view page, const SiteRow& site) {
-  if (FindText(page, site.checkToken) != -1) {
+  const std::int32_t at = FindText(page, site.checkToken);
+  if (CurrentStepTrace() != nullptr) Trace("check token " + Quoted(site.checkToken) + " " + Position(at));
+  if (at != -1) {
     return true;
   }
   view.ShowNotice(kWrongSiteNotice, StopIcon, kWrongSiteNoticeTitle);
@@ -23,5 +39,35 @@ bool CheckStep(ResolverView& view, std::string_view page, const SiteRow& site) {
 }
 
 void PauseStep(ResolverView& view) { view.PauseWithDispatch(kRecipePauseMilliseconds); }
+
+std::string ExtractStep(std::string_view text, std::string_view startMarker, std::string_view endMarker) {
+  std::string value = ExtractBetween(text, startMarker, endMarker);
+  if (CurrentStepTrace() != nullptr) {
+    // Found again here, the way ExtractBetween finds them: the end marker is
+    // sought only after the start marker.
+    const std::int32_t start = FindText(text, startMarker);
+    std::string line = "cut " + Quoted(startMarker) + " " + Position(start);
+    if (start != -1) {
+      const std::int64_t after = std::int64_t{start} + TextLength(startMarker);
+      const std::int32_t end = after > std::numeric_limits<std::int32_t>::max()
+                                   ? -1
+                                   : FindText(text, endMarker, static_cast<std::int32_t>(after));
+      line += ", " + Quoted(endMarker) + " " + (end == -1 ? std::string("not found after it") : Position(end));
+    }
+    Trace(line + ": " + std::to_string(value.size()) + " bytes");
+  }
+  return value;
+}
+
+std::optional<std::string> PieceStep(std::string_view text, std::string_view delimiter, std::int32_t index) {
+  const TextList pieces = SplitText(text, delimiter);
+  const std::int32_t count = ListCount(pieces);
+  if (CurrentStepTrace() != nullptr) {
+    Trace("split at " + Quoted(delimiter) + ": " + std::to_string(count) + " pieces, piece " + std::to_string(index) +
+          (count < index ? " missing" : " taken"));
+  }
+  if (count < index) return std::nullopt;
+  return ListItem(pieces, index);
+}
 
 }  // namespace tunelark

@@ -2,6 +2,8 @@
 // order; see the recipe files under sites/.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,13 @@ void TitleStep(ResolverView& view, std::string_view page, const SiteRow& site);
 bool CheckStep(ResolverView& view, std::string_view page, const SiteRow& site);
 
 void PauseStep(ResolverView& view);
+
+// ExtractBetween, reported to the thread's step trace with where each
+// marker was found, so that a user can tell which one a site dropped.
+std::string ExtractStep(std::string_view text, std::string_view startMarker, std::string_view endMarker);
+
+// Piece `index` (1-based) of `text` split at `delimiter`, or nothing when
+// the split gives fewer pieces; reported to the step trace likewise.
+std::optional<std::string> PieceStep(std::string_view text, std::string_view delimiter, std::int32_t index);
 
 }  // namespace tunelark

@@ -23,7 +23,7 @@ RecipeResult Resolve(ResolverView& view, const SiteRow& site) {
   PauseStep(view);
   TitleStep(view, page, site);
   if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
-  const std::string file = ExtractBetween(page, "var danceFilePath = \"", "\";");
+  const std::string file = ExtractStep(page, "var danceFilePath = \"", "\";");
   WriteFromTemplate(view, kScript, file);
   return RecipeResult::Completed;
 }

@@ -25,7 +25,7 @@ RecipeResult Resolve(ResolverView& view, const SiteRow& site) {
   if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
   TitleStep(view, page, site);
   // The value is a script literal in single quotes; double quotes stay.
-  const std::string file = ReplaceText(ExtractBetween(page, "var dance_file = ", ";"), "'");
+  const std::string file = ReplaceText(ExtractStep(page, "var dance_file = ", ";"), "'");
   WriteFromTemplate(view, kScript, file);
   return RecipeResult::Completed;
 }

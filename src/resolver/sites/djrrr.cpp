@@ -19,26 +19,15 @@ constexpr std::string_view kPlaylistBase = JoinedText<kHttpScheme, kHost, kRoot>
 // the entry after the second one.
 constexpr std::string_view kPlaylistEntryMark = "<copyright>cd_webname - cd_weburl</copyright>";
 
-// Piece `index` (1-based) of `text` split at `delimiter`, or nothing when the
-// split gives fewer pieces: the markup lacks what the recipe relies on.
-std::optional<std::string> Piece(std::string_view text, std::string_view delimiter,
-                                 std::int32_t index) {
-  const TextList pieces = SplitText(text, delimiter);
-  if (ListCount(pieces) < index) {
-    return std::nullopt;
-  }
-  return ListItem(pieces, index);
-}
-
 // The playlist path: the value of the page's first <param> tag, without its
 // quotes and the tag's closing ">". Whatever follows the tag up to the next
 // <param> stays in it.
 std::optional<std::string> PlaylistPath(std::string_view page) {
-  const std::optional<std::string> tag = Piece(page, "<param name=", 2);
+  const std::optional<std::string> tag = PieceStep(page, "<param name=", 2);
   if (!tag) {
     return std::nullopt;
   }
-  const std::optional<std::string> value = Piece(*tag, "value=", 2);
+  const std::optional<std::string> value = PieceStep(*tag, "value=", 2);
   if (!value) {
     return std::nullopt;
   }
@@ -47,15 +36,15 @@ std::optional<std::string> PlaylistPath(std::string_view page) {
 
 // The href of the first <ref> in the song's entry, without quotes.
 std::optional<std::string> AudioAddress(std::string_view playlist) {
-  const std::optional<std::string> entry = Piece(playlist, kPlaylistEntryMark, 3);
+  const std::optional<std::string> entry = PieceStep(playlist, kPlaylistEntryMark, 3);
   if (!entry) {
     return std::nullopt;
   }
-  const std::optional<std::string> element = Piece(*entry, " />", 1);
+  const std::optional<std::string> element = PieceStep(*entry, " />", 1);
   if (!element) {
     return std::nullopt;
   }
-  const std::optional<std::string> href = Piece(*element, "<ref href=", 2);
+  const std::optional<std::string> href = PieceStep(*element, "<ref href=", 2);
   if (!href) {
     return std::nullopt;
   }

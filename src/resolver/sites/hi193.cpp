@@ -18,7 +18,7 @@ RecipeResult Resolve(ResolverView& view, const SiteRow& site) {
   PauseStep(view);
   TitleStep(view, page, site);
   if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
-  const std::string value = ExtractBetween(page, "<param name=\"url\" value=\"", "\">");
+  const std::string value = ExtractStep(page, "<param name=\"url\" value=\"", "\">");
   PauseStep(view);
   // The answer goes into Download whole, whatever it is.
   view.WriteDownloadText(FetchText(ConcatText(kAnswerBase, value)));

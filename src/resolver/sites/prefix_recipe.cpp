@@ -17,9 +17,9 @@ RecipeResult ResolvePrefixSite(ResolverView& view, const SiteRow& site, const Pr
   const std::string page = PageStep(view);
   TitleStep(view, page, site);
   if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
-  const std::string value = Cleaned(ExtractBetween(page, markers.valueStart, markers.valueEnd), markers);
+  const std::string value = Cleaned(ExtractStep(page, markers.valueStart, markers.valueEnd), markers);
   const std::string script = FetchText(markers.scriptAddress);
-  const std::string prefix = Cleaned(ExtractBetween(script, markers.prefixStart, markers.prefixEnd), markers);
+  const std::string prefix = Cleaned(ExtractStep(script, markers.prefixStart, markers.prefixEnd), markers);
   view.WriteDownloadText(ConcatText(prefix, value));
   return RecipeResult::Completed;
 }

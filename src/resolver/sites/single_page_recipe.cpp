@@ -10,7 +10,7 @@ RecipeResult ResolveSinglePage(ResolverView& view, const SiteRow& site, const Si
   TitleStep(view, page, site);
   if (markers.pausesBeforeCheck) PauseStep(view);
   if (!CheckStep(view, page, site)) return RecipeResult::Stopped;
-  view.WriteDownloadText(ConcatText(markers.prefix, ExtractBetween(page, markers.valueStart, markers.valueEnd)));
+  view.WriteDownloadText(ConcatText(markers.prefix, ExtractStep(page, markers.valueStart, markers.valueEnd)));
   return RecipeResult::Completed;
 }
 
