@@ -11,8 +11,9 @@
 #include <string_view>
 
 #include "net/body_collector.h"
+#include "net/content_length.h"
+#include "net/fetch_limits.h"
 #include "net/http_client.h"
-#include "net/piece_size.h"
 #include "net/redirect_policy.h"
 #include "net/wire_address.h"
 
@@ -26,11 +27,6 @@ struct HttpClientRoot {
 };
 
 namespace {
-
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-constexpr long kConnectTimeoutSeconds = 30;
-// A transfer slower than one byte a second for this long counts as broken.
-constexpr long kStallSeconds = 30;
 
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -57,7 +53,7 @@ std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* 
   if (line.starts_with("HTTP/")) {
     body->DeclareLength(std::nullopt);
   } else if (HasNamePrefix(line, "content-length:")) {
-    body->DeclareLength(ParseContentLength(line.substr(15)));
+    body->DeclareLength(ReadContentLength(line.substr(15)).declared);
   }
   return size * count;
 }
@@ -98,9 +94,9 @@ bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCol
          curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeout.count())) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kStallTimeout.count())) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kLargestPiece)) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERDATA, &body) == CURLE_OK &&

@@ -12,9 +12,8 @@
 #include "loopback_server.h"
 #include "net/fetch.h"
 #include "net/fetch_context.h"
-#include "net/piece_size.h"
-#include "net/redirect_policy.h"
-#include "net/wininet_piece_size.h"
+#include "net/fetch_limits.h"
+#include "net/wininet_content_length.h"
 
 namespace tunelark {
 namespace {
@@ -25,8 +24,6 @@ using testing::HttpHeaders;
 using testing::LoopbackServer;
 using testing::ReceivedRequest;
 using testing::SendResponse;
-
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
 TEST(WininetFetchRequest, HasTheFixedShape) {
   LoopbackServer server([](Connection& c) { SendResponse(c, 200, "page"); });
@@ -185,7 +182,7 @@ class WininetPieceSize : public ::testing::Test {
     HINTERNET request = HttpOpenRequestA(connection, "GET", "/", "HTTP/1.0", nullptr, nullptr,
                                          INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
     std::size_t size = 0;
-    if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) size = ResponsePieceSize(request);
+    if (HttpSendRequestA(request, nullptr, 0, nullptr, 0)) size = ResponseContentLength(request).pieceSize;
     InternetCloseHandle(request);
     InternetCloseHandle(connection);
     InternetCloseHandle(root);
