@@ -105,10 +105,14 @@ bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCol
 }
 
 // Credentials of the address go only to the address's own scheme, host and
-// port, never to a host a redirect leads to.
+// port, never to a host a redirect leads to, and only when the server asks
+// for them. With more than one method allowed curl sends the request bare,
+// and answers a 401 challenge with a second request that carries them; the
+// challenge's own body is dropped, not delivered.
 bool SetCredentials(CURL* easy, const AddressParts& hop, const AddressParts& origin) {
   bool offer = SameOrigin(hop, origin) && (!origin.userName.empty() || !origin.password.empty());
-  return curl_easy_setopt(easy, CURLOPT_USERNAME, offer ? origin.userName.c_str() : nullptr) == CURLE_OK &&
+  return curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST)) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_USERNAME, offer ? origin.userName.c_str() : nullptr) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PASSWORD, offer ? origin.password.c_str() : nullptr) == CURLE_OK;
 }
 

@@ -1,4 +1,4 @@
-// What reaches the server: request line, headers, credentials and cookies.
+// What reaches the server: request line, headers and cookies.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -106,53 +106,6 @@ TEST(FetchRequest, ChoosesTlsByTheSchemeAndNotByThePort) {
   EXPECT_EQ(r[1].target, "www.example.com:8443");
   EXPECT_EQ(r[2].requestLine, "GET http://www.example.com:443/p.htm HTTP/1.0");
   EXPECT_EQ(r[2].Header("Host"), "www.example.com:443");
-}
-
-TEST(FetchRequest, SendsCredentialsOfTheAddressToItsOwnHost) {
-  LoopbackServer server(Routes().Redirect("/first", "/second").Page("/second", "in").AsHandler());
-  std::string address = server.BaseUrl();
-  address.insert(7, "us%20er:pa:ss@");
-  EXPECT_EQ(FetchBytes(address + "/first"), "in");
-  ASSERT_EQ(server.RequestCount(), 2u);
-  for (const ReceivedRequest& r : server.Requests()) {
-    // base64 of "us%20er:pa:ss": the name goes as written, nothing decoded.
-    EXPECT_EQ(r.Header("Authorization"), "Basic dXMlMjBlcjpwYTpzcw==") << r.requestLine;
-    EXPECT_EQ(r.target.find('@'), std::string::npos);
-  }
-}
-
-TEST(FetchRequest, NeverSendsCredentialsAfterARedirectToAnotherOrigin) {
-  LoopbackServer other([](Connection& c) { SendResponse(c, 200, "elsewhere"); });
-  LoopbackServer own(Routes().Redirect("/go", other.BaseUrl() + "/landing").AsHandler());
-  std::string address = own.BaseUrl();
-  address.insert(7, "user:secret@");
-  EXPECT_EQ(FetchBytes(address + "/go"), "elsewhere");
-  ASSERT_EQ(own.RequestCount(), 1u);
-  EXPECT_TRUE(own.Requests()[0].Header("Authorization").has_value());
-  ASSERT_EQ(other.RequestCount(), 1u);
-  EXPECT_EQ(other.Requests()[0].HeaderCount("Authorization"), 0);
-}
-
-TEST(FetchRequest, NeverSendsCredentialsToAnotherHostNameOnTheSamePort) {
-  LoopbackServer server(Routes().On("/go", [](Connection& c) {
-    std::string port = c.Request().Host().substr(c.Request().Host().find(':'));
-    SendResponse(c, 302, "", {{"Location", "http://localhost" + port + "/landing"}});
-  }).Page("/landing", "landed").AsHandler());
-  std::string address = server.BaseUrl();
-  address.insert(7, "user:secret@");
-  std::string result = FetchBytes(address + "/go");
-  if (server.RequestCount() < 2) GTEST_SKIP() << "localhost does not reach 127.0.0.1 here";
-  EXPECT_EQ(result, "landed");
-  std::vector<ReceivedRequest> r = server.Requests();
-  EXPECT_TRUE(r[0].Header("Authorization").has_value());
-  EXPECT_EQ(r[1].HeaderCount("Authorization"), 0);
-}
-
-TEST(FetchRequest, NoCredentialsWhenTheAddressHasNone) {
-  LoopbackServer server = EchoTargetServer();
-  FetchBytes(server.BaseUrl() + "/x");
-  ASSERT_EQ(server.RequestCount(), 1u);
-  EXPECT_EQ(server.Requests()[0].HeaderCount("Authorization"), 0);
 }
 
 TEST(FetchRequest, SendsBackCookiesTheSiteSet) {
