@@ -212,7 +212,8 @@ struct HopResult {
 };
 
 // One request and its response. The credentials of the address go only to
-// the address's own scheme, host and port, never to where a redirect leads.
+// the address's own scheme, host and port, never to where a redirect leads;
+// WinINet holds them back until the server asks with a 401 challenge.
 HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressParts& origin) {
   std::string canonical = Canonicalize(JoinAddress(hop));
   if (canonical.empty()) return {};
