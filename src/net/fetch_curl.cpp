@@ -46,7 +46,9 @@ bool HasNamePrefix(std::string_view line, std::string_view name) {
 }
 
 // Sees every header line of every response of a hop, including interim and
-// proxy responses, so a status line starts the declared length afresh.
+// proxy responses, so a status line starts the declared length afresh. The
+// piece size does not count here: curl reads into a buffer of kLargestPiece
+// that is fixed before the transfer starts.
 std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
   auto* body = static_cast<BodyCollector*>(user);
   std::string_view line(data, size * count);
