@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "net/dot_segments.h"
+#include "text/ascii.h"
 
 namespace tunelark {
 
@@ -10,10 +11,6 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
 
 // Bytes that cannot stand in a host name on the wire: a request line or a
 // Host header built from them would be broken or ambiguous.
@@ -74,7 +71,7 @@ std::string_view CutFragment(std::string_view address) {
 
 std::string CanonicalizeAddress(std::string_view address) {
   address = CutFragment(address);
-  while (!address.empty() && IsWhiteSpace(address.back())) address.remove_suffix(1);
+  while (!address.empty() && IsAsciiSpace(address.back())) address.remove_suffix(1);
   PathSplit split = SplitAtPath(address);
   if (split.head.empty()) return {};
   std::string canonical(split.head);
@@ -89,9 +86,7 @@ std::optional<AddressParts> SplitAddress(std::string_view canonical) {
 
   AddressParts parts;
   std::size_t schemeLength = SchemeLength(canonical);
-  for (char c : canonical.substr(0, schemeLength)) {
-    parts.scheme += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  parts.scheme = LowerAscii(canonical.substr(0, schemeLength));
 
   std::string_view authority = split.head.substr(schemeLength + 3);
   std::size_t at = authority.rfind('@');

@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tunelark {
+#include "net/fetch_limits.h"
 
-// Longest parts a usable address may have, in bytes.
-inline constexpr std::size_t kMaxHostLength = 255;
-inline constexpr std::size_t kMaxTargetLength = 2047;  // path with query
-inline constexpr std::size_t kMaxUserNameLength = 127;
-inline constexpr std::size_t kMaxPasswordLength = 127;
+namespace tunelark {
 
 struct AddressParts {
   std::string scheme;    // lower case, without "://"
@@ -33,7 +29,7 @@ std::string_view CutFragment(std::string_view address);
 std::string CanonicalizeAddress(std::string_view address);
 
 // The parts of a canonical address, or nothing when the address has no
-// scheme, is malformed, or has a part longer than its limit.
+// scheme, is malformed, or has a part longer than its limit (fetch_limits.h).
 std::optional<AddressParts> SplitAddress(std::string_view canonical);
 
 }  // namespace tunelark

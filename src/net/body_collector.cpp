@@ -1,29 +1,10 @@
 #include "net/body_collector.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "net/large_buffer.h"
 
 namespace tunelark {
-
-std::optional<std::uint64_t> ParseContentLength(std::string_view value) {
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' ||
-                            value.back() == '\n')) {
-    value.remove_suffix(1);
-  }
-  if (value.empty()) return std::nullopt;
-  std::uint64_t length = 0;
-  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-  for (char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    auto digit = static_cast<std::uint64_t>(c - '0');
-    if (length > (kMax - digit) / 10) return std::nullopt;
-    length = length * 10 + digit;
-  }
-  return length;
-}
 
 std::size_t BodyCollector::Append(std::string_view bytes) {
   if (!started_) {

@@ -8,14 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "net/fetch_limits.h"
+
 namespace tunelark {
-
-// Largest body a fetch returns; the bytes beyond it are not read.
-inline constexpr std::size_t kMaxBodyBytes = std::size_t{256} * 1024 * 1024;
-
-// A Content-Length value of decimal digits only (blanks around it allowed)
-// that fits 64 bits; nothing for anything else.
-std::optional<std::uint64_t> ParseContentLength(std::string_view value);
 
 class BodyCollector {
  public:

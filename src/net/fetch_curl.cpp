@@ -11,10 +11,12 @@
 #include <string_view>
 
 #include "net/body_collector.h"
+#include "net/content_length.h"
+#include "net/fetch_limits.h"
 #include "net/http_client.h"
-#include "net/piece_size.h"
 #include "net/redirect_policy.h"
 #include "net/wire_address.h"
+#include "text/ascii.h"
 
 namespace tunelark {
 
@@ -27,11 +29,6 @@ struct HttpClientRoot {
 
 namespace {
 
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-constexpr long kConnectTimeoutSeconds = 30;
-// A transfer slower than one byte a second for this long counts as broken.
-constexpr long kStallSeconds = 30;
-
 struct EasyCleanup {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -39,25 +36,17 @@ struct ListCleanup {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-bool HasNamePrefix(std::string_view line, std::string_view name) {
-  if (line.size() < name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = line[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != name[i]) return false;
-  }
-  return true;
-}
-
 // Sees every header line of every response of a hop, including interim and
-// proxy responses, so a status line starts the declared length afresh.
+// proxy responses, so a status line starts the declared length afresh. The
+// piece size does not count here: curl reads into a buffer of kLargestPiece
+// that is fixed before the transfer starts.
 std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
   auto* body = static_cast<BodyCollector*>(user);
   std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     body->DeclareLength(std::nullopt);
-  } else if (HasNamePrefix(line, "content-length:")) {
-    body->DeclareLength(ParseContentLength(line.substr(15)));
+  } else if (StartsWithLowerAscii(line, "content-length:")) {
+    body->DeclareLength(ReadContentLength(line.substr(15)).declared);
   }
   return size * count;
 }
@@ -98,9 +87,9 @@ bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCol
          curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeout.count())) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kStallTimeout.count())) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kLargestPiece)) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERDATA, &body) == CURLE_OK &&
@@ -109,10 +98,14 @@ bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCol
 }
 
 // Credentials of the address go only to the address's own scheme, host and
-// port, never to a host a redirect leads to.
+// port, never to a host a redirect leads to, and only when the server asks
+// for them. With more than one method allowed curl sends the request bare,
+// and answers a 401 challenge with a second request that carries them; the
+// challenge's own body is dropped, not delivered.
 bool SetCredentials(CURL* easy, const AddressParts& hop, const AddressParts& origin) {
   bool offer = SameOrigin(hop, origin) && (!origin.userName.empty() || !origin.password.empty());
-  return curl_easy_setopt(easy, CURLOPT_USERNAME, offer ? origin.userName.c_str() : nullptr) == CURLE_OK &&
+  return curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST)) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_USERNAME, offer ? origin.userName.c_str() : nullptr) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PASSWORD, offer ? origin.password.c_str() : nullptr) == CURLE_OK;
 }
 

@@ -7,34 +7,38 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/body_collector.h"
+#include "net/content_length.h"
+#include "net/fetch_limits.h"
 #include "net/http_client.h"
-#include "net/piece_size.h"
 #include "net/redirect_policy.h"
+#include "net/wininet_content_length.h"
 #include "net/wire_address.h"
-#include "net/wininet_piece_size.h"
 
 namespace tunelark {
 
 namespace {
 
-constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr char kAcceptHeader[] = "Accept: */*\r\n\r\n";
-// Name lookup and connecting, and every send and receive, give up after this.
-constexpr DWORD kTimeoutMilliseconds = 30000;
 
-// Receiving fields of InternetCrackUrlA, each with room for its terminator.
-constexpr DWORD kHostField = 256;
-constexpr DWORD kPathField = 2048;
-constexpr DWORD kUserNameField = 128;
-constexpr DWORD kPasswordField = 128;
-constexpr DWORD kContentLengthField = 32;
+// Receiving fields of InternetCrackUrlA, each with room for its terminator,
+// so that a part longer than its limit fails the split.
+constexpr DWORD kHostField = kMaxHostLength + 1;
+constexpr DWORD kPathField = kMaxTargetLength + 1;
+constexpr DWORD kUserNameField = kMaxUserNameLength + 1;
+constexpr DWORD kPasswordField = kMaxPasswordLength + 1;
+
+DWORD Milliseconds(std::chrono::seconds duration) {
+  return static_cast<DWORD>(std::chrono::milliseconds(duration).count());
+}
 
 struct HandleCloser {
   void operator()(void* handle) const { InternetCloseHandle(static_cast<HINTERNET>(handle)); }
@@ -108,13 +112,6 @@ void UseConfiguredProxy(HINTERNET root, HINTERNET connection) {
   InternetSetOptionA(connection, INTERNET_OPTION_PROXY_PASSWORD, empty, sizeof empty);
 }
 
-std::optional<std::string> ContentLengthText(HINTERNET request) {
-  char value[kContentLengthField] = {};
-  DWORD size = sizeof value;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, value, &size, nullptr)) return std::nullopt;
-  return std::string(value, size);
-}
-
 }  // namespace
 
 struct HttpClientRoot {
@@ -132,18 +129,26 @@ HttpClientRoot* OpenHttpClientRoot() {
   // ignores it on a handle and would go direct past any configured proxy.
   HINTERNET handle = InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (handle == nullptr) return nullptr;
-  DWORD timeout = kTimeoutMilliseconds;
-  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
-                       INTERNET_OPTION_RECEIVE_TIMEOUT}) {
-    InternetSetOptionA(handle, option, &timeout, sizeof timeout);
+  // WinINet has no stall rule of its own: a send or receive that waits
+  // this long for a byte ends the transfer.
+  const std::pair<DWORD, DWORD> timeouts[] = {
+      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(kConnectTimeout)},
+      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(kStallTimeout)},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(kStallTimeout)},
+  };
+  for (auto [option, milliseconds] : timeouts) {
+    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
   }
   return new HttpClientRoot{handle};
 }
 
-std::size_t ResponsePieceSize(HINTERNET request) {
-  std::optional<std::string> length = ContentLengthText(request);
-  if (!length) return PieceSize(std::nullopt);
-  return PieceSize(*length);
+ContentLength ResponseContentLength(HINTERNET request) {
+  char value[kContentLengthField] = {};
+  DWORD size = sizeof value;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, value, &size, nullptr)) {
+    return ReadContentLength(std::nullopt);
+  }
+  return ReadContentLength(std::string_view(value, size));
 }
 
 namespace {
@@ -178,13 +183,12 @@ std::optional<AddressParts> RedirectTarget(HINTERNET request, const std::string&
 
 // The body of the response, read in pieces sized by its Content-Length.
 std::string ReadBody(HINTERNET request) {
+  const ContentLength length = ResponseContentLength(request);
   BodyCollector body;
-  if (std::optional<std::string> length = ContentLengthText(request)) {
-    body.DeclareLength(ParseContentLength(*length));
-  }
+  body.DeclareLength(length.declared);
   std::string piece;
   try {
-    piece.resize(ResponsePieceSize(request));
+    piece.resize(length.pieceSize);
   } catch (const std::bad_alloc&) {
     return {};
   }
@@ -208,7 +212,8 @@ struct HopResult {
 };
 
 // One request and its response. The credentials of the address go only to
-// the address's own scheme, host and port, never to where a redirect leads.
+// the address's own scheme, host and port, never to where a redirect leads;
+// WinINet holds them back until the server asks with a 401 challenge.
 HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressParts& origin) {
   std::string canonical = Canonicalize(JoinAddress(hop));
   if (canonical.empty()) return {};

@@ -1,13 +1,12 @@
-// Which responses page fetch follows to another address, and how far.
+// Which responses page fetch follows to another address; how many times is
+// kMaxRedirects.
 #pragma once
 
 #include <string_view>
 
-namespace tunelark {
+#include "net/fetch_limits.h"
 
-// Redirects followed in one fetch; a response that asks for one more ends
-// the fetch with nothing.
-inline constexpr int kMaxRedirects = 10;
+namespace tunelark {
 
 // 301, 302, 303, 307 and 308: the statuses whose Location is followed.
 bool IsFollowedRedirectStatus(long status);

@@ -1,4 +1,5 @@
 #include "net/wire_address.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 
@@ -7,8 +8,6 @@ namespace tunelark {
 namespace {
 
 bool IsUnsendable(unsigned char c) { return c <= 0x20 || c >= 0x7F; }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int SchemeDefaultPort(std::string_view scheme) {
   if (scheme == "http") return 80;
@@ -44,9 +43,7 @@ std::string WireAddress(const AddressParts& parts) {
 }
 
 bool SameOrigin(const AddressParts& a, const AddressParts& b) {
-  return a.scheme == b.scheme && a.port == b.port &&
-         std::equal(a.host.begin(), a.host.end(), b.host.begin(), b.host.end(),
-                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+  return a.scheme == b.scheme && a.port == b.port && EqualsIgnoringAsciiCase(a.host, b.host);
 }
 
 }  // namespace tunelark

@@ -26,6 +26,14 @@ constexpr bool StartsWithLowerAscii(std::string_view text, std::string_view lowe
   return true;
 }
 
+constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
 // Blanks as C's isspace sees them in the "C" locale, without its locale.
 constexpr bool IsAsciiSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';

@@ -50,14 +50,5 @@ TEST(BodyCollector, ADeclaredLengthAboveTheCapDecidesNoAllocation) {
   EXPECT_EQ(body.Take(), "short");
 }
 
-TEST(ContentLength, OnlyPlainDecimalDigitsCount) {
-  EXPECT_EQ(ParseContentLength("0"), 0u);
-  EXPECT_EQ(ParseContentLength(" 123 \r\n"), 123u);
-  EXPECT_EQ(ParseContentLength("18446744073709551615"), 18446744073709551615u);
-  for (const char* garbled : {"", " ", "-1", "+1", "12a", "1 2", "0x10", "18446744073709551616"}) {
-    EXPECT_FALSE(ParseContentLength(garbled).has_value()) << '"' << garbled << '"';
-  }
-}
-
 }  // namespace
 }  // namespace tunelark

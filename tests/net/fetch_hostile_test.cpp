@@ -7,8 +7,8 @@
 #include <string>
 
 #include "loopback_server.h"
-#include "net/body_collector.h"
 #include "net/fetch.h"
+#include "net/fetch_limits.h"
 
 namespace tunelark {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "loopback_server.h"
 #include "net/fetch.h"
-#include "net/redirect_policy.h"
+#include "net/fetch_limits.h"
 #include "routes.h"
 
 namespace tunelark {

@@ -2,6 +2,7 @@
 // what arrived of it when the connection broke.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "loopback_server.h"
@@ -12,6 +13,7 @@
 namespace tunelark {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Connection;
 using testing::LoopbackServer;
 using testing::Routes;
@@ -68,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"BrokenAfterPartOfTheBody",
                  Raw("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n<html><title>half"),
                  "<html><title>half", "<html><title>half"},
+        BodyCase{"ResetAfterPartOfTheBody",
+                 [](Connection& c) {
+                   c.Write("HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(3000, 'p'));
+                   c.SleepFor(200ms);
+                   c.Abort();
+                 },
+                 std::string(3000, 'p'), std::string(3000, 'p')},
         BodyCase{"BrokenBeforeTheBody", Raw("HTTP/1.0 200 OK\r\nContent-Length: 10\r\n"), "", ""},
         BodyCase{"ClosedWithoutAnswer", Raw(""), "", ""},
         BodyCase{"NotHttp", Raw("SSH-2.0-OpenSSH_9.2\r\n"), "", ""},

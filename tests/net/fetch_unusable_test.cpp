@@ -59,8 +59,8 @@ TEST_P(FetchOfUnusableAddress, SendsNothingAndYieldsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FetchOfUnusableAddress,
     ::testing::Values("", "127.0.0.1:PORT/a", "www.example.com/a", "//127.0.0.1:PORT/a",
-                      "ftp://127.0.0.1:PORT/a", "file:///etc/hostname", "file://127.0.0.1:PORT/a",
-                      "mailto:dj@127.0.0.1", "gopher://127.0.0.1:PORT/", "dict://127.0.0.1:PORT/d",
+                      "ftp://127.0.0.1:PORT/a", "file:///etc/hostname", "file:///c:/windows/win.ini", "file://127.0.0.1:PORT/a",
+                      "mailto:dj@127.0.0.1", "mailto:someone@127.0.0.1:PORT", "gopher://127.0.0.1:PORT/", "dict://127.0.0.1:PORT/d",
                       "http:/127.0.0.1:PORT/", "http:///a", "http://127.0.0.1:0/", "http://127.0.0.1:PORT0000/",
                       "http://127.0.0.1:PORTx/", "http://127.0.0.1:PORT:PORT/", "#http://127.0.0.1:PORT/",
                       " http://127.0.0.1:PORT/", "http://127.0.0.1:PORT/" + std::string(2047, 'a'),

@@ -1,6 +1,7 @@
 #include "loopback_server.h"
 
 #include "loopback_platform.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,14 +12,6 @@ namespace {
 
 constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 constexpr int kPollSliceMs = 50;
-
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -72,14 +65,14 @@ ReceivedRequest ParseHead(std::string head) {
 
 std::optional<std::string> ReceivedRequest::Header(std::string_view name) const {
   for (const HttpHeader& h : headers) {
-    if (SameName(h.name, name)) return h.value;
+    if (EqualsIgnoringAsciiCase(h.name, name)) return h.value;
   }
   return std::nullopt;
 }
 
 int ReceivedRequest::HeaderCount(std::string_view name) const {
   return static_cast<int>(std::count_if(headers.begin(), headers.end(),
-                                        [&](const HttpHeader& h) { return SameName(h.name, name); }));
+                                        [&](const HttpHeader& h) { return EqualsIgnoringAsciiCase(h.name, name); }));
 }
 
 bool ReceivedRequest::IsAbsoluteTarget() const {
