@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "net/body_collector.h"
+#include "net/curl_transfer.h"
 #include "net/content_length.h"
 #include "net/fetch_limits.h"
 #include "net/http_client.h"
@@ -20,21 +21,7 @@
 
 namespace tunelark {
 
-// The cookie store every transfer shares, behind a lock per kind of shared
-// data in case fetches ever run on more than one thread.
-struct HttpClientRoot {
-  CURLSH* share = nullptr;
-  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
-};
-
 namespace {
-
-struct EasyCleanup {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListCleanup {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 // Sees every header line of every response of a hop, including interim and
 // proxy responses, so a status line starts the declared length afresh. The
@@ -72,57 +59,12 @@ void UnlockShare(CURL*, curl_lock_data data, void* user) {
 }
 
 bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCollector& body) {
-  // The list's "Accept: */*" replaces curl's own Accept line, so exactly one
-  // goes out.
-  return curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_SHARE, root.share) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, accept) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeout.count())) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kStallTimeout.count())) == CURLE_OK &&
+  return SetUpRequest(easy, root, accept) &&
          curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kLargestPiece)) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERDATA, &body) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBytes) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body) == CURLE_OK;
-}
-
-// Credentials of the address go only to the address's own scheme, host and
-// port, never to a host a redirect leads to, and only when the server asks
-// for them. With more than one method allowed curl sends the request bare,
-// and answers a 401 challenge with a second request that carries them; the
-// challenge's own body is dropped, not delivered.
-bool SetCredentials(CURL* easy, const AddressParts& hop, const AddressParts& origin) {
-  bool offer = SameOrigin(hop, origin) && (!origin.userName.empty() || !origin.password.empty());
-  return curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST)) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_USERNAME, offer ? origin.userName.c_str() : nullptr) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PASSWORD, offer ? origin.password.c_str() : nullptr) == CURLE_OK;
-}
-
-// The address a redirect response leads to, when it is one that is followed.
-std::optional<AddressParts> RedirectTarget(CURL* easy) {
-  long status = 0;
-  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
-      !IsFollowedRedirectStatus(status)) {
-    return std::nullopt;
-  }
-  char* location = nullptr;
-  if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr) {
-    return std::nullopt;
-  }
-  std::optional<AddressParts> next = SplitAddress(CanonicalizeAddress(location));
-  if (!next || !IsFetchedScheme(next->scheme)) return std::nullopt;
-  return next;
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "net/curl_transfer.h"
+
+#include "net/fetch_limits.h"
+#include "net/redirect_policy.h"
+#include "net/wire_address.h"
+
+namespace tunelark {
+
+bool SetUpRequest(CURL* easy, HttpClientRoot& root, curl_slist* headers) {
+  // The list's "Accept: */*" replaces curl's own Accept line, so exactly one
+  // goes out.
+  return curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_SHARE, root.share) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "") == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0)) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeout.count())) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kStallTimeout.count())) == CURLE_OK;
+}
+
+bool SetCredentials(CURL* easy, const AddressParts& hop, const AddressParts& origin) {
+  bool offer = SameOrigin(hop, origin) && (!origin.userName.empty() || !origin.password.empty());
+  return curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST)) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_USERNAME, offer ? origin.userName.c_str() : nullptr) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PASSWORD, offer ? origin.password.c_str() : nullptr) == CURLE_OK;
+}
+
+std::optional<AddressParts> RedirectTarget(CURL* easy) {
+  long status = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+      !IsFollowedRedirectStatus(status)) {
+    return std::nullopt;
+  }
+  char* location = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<AddressParts> next = SplitAddress(CanonicalizeAddress(location));
+  if (!next || !IsFetchedScheme(next->scheme)) return std::nullopt;
+  return next;
+}
+
+}  // namespace tunelark
