@@ -10,6 +10,7 @@
 #include "net/curl_transfer.h"
 #include "net/download_limits.h"
 #include "net/http_download.h"
+#include "net/redirect_policy.h"
 #include "net/wire_address.h"
 #include "text/ascii.h"
 
@@ -21,6 +22,7 @@ struct Hop {
   CURL* easy = nullptr;
   DownloadReceiver* receiver = nullptr;
   DownloadHead head;
+  bool hasLocation = false;
   bool decided = false;     // the head went to the receiver, or the hop redirects
   bool redirects = false;
   bool stopped = false;
@@ -40,6 +42,9 @@ std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* 
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     hop->head = {};
+    hop->hasLocation = false;
+  } else if (StartsWithLowerAscii(line, "location:")) {
+    hop->hasLocation = true;
   } else if (StartsWithLowerAscii(line, "content-type:")) {
     hop->head.contentType = HeaderValue(line, 13);
   } else if (StartsWithLowerAscii(line, "content-range:")) {
@@ -50,19 +55,24 @@ std::size_t OnHeaderLine(char* data, std::size_t size, std::size_t count, void* 
   return size * count;
 }
 
-// Once per hop, when its body starts or, for an empty body, when it ends:
-// a followed redirect is passed over, any other response goes to the
-// receiver.
-bool Decide(Hop& hop) {
-  if (hop.decided) return !hop.stopped;
+bool GiveHead(Hop& hop) {
   hop.decided = true;
-  if (RedirectTarget(hop.easy)) {
-    hop.redirects = true;
-    return true;
-  }
-  curl_easy_getinfo(hop.easy, CURLINFO_RESPONSE_CODE, &hop.head.status);
+  hop.redirects = false;
   hop.stopped = !hop.receiver->Head(hop.head);
   return !hop.stopped;
+}
+
+// Once per hop, when its body starts or, for an empty body, when it ends:
+// the body of a redirect is passed over (where it leads is known only once
+// the transfer is done), any other response goes to the receiver.
+bool Decide(Hop& hop) {
+  if (hop.decided) return !hop.stopped;
+  curl_easy_getinfo(hop.easy, CURLINFO_RESPONSE_CODE, &hop.head.status);
+  if (IsFollowedRedirectStatus(hop.head.status) && hop.hasLocation) {
+    hop.decided = hop.redirects = true;
+    return true;
+  }
+  return GiveHead(hop);
 }
 
 // Returning fewer bytes than given makes curl abort the transfer.
@@ -122,14 +132,17 @@ TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, cons
       return {false, "the HTTP client could not be set up", true};
     }
     hop.head = {};
-    hop.decided = hop.redirects = hop.stopped = false;
+    hop.hasLocation = hop.decided = hop.redirects = hop.stopped = false;
     const CURLcode code = curl_easy_perform(easy.get());
     if (hop.stopped) return {true, std::nullopt};
     if (code != CURLE_OK) return {false, Plain(code)};
     if (!Decide(hop)) return {true, std::nullopt};
     if (!hop.redirects) return {};
+    std::optional<AddressParts> next = RedirectTarget(easy.get());
+    // A redirect to where no fetch goes is the final answer.
+    if (!next) return GiveHead(hop) ? TransferEnd{} : TransferEnd{true, std::nullopt};
     if (redirects == kMaxRedirects) return {false, "too many redirects", true};
-    current = std::move(*RedirectTarget(easy.get()));
+    current = std::move(*next);
   }
 }
 

@@ -1,0 +1,406 @@
+// A song's download against loopback media hosts that misbehave: error
+// statuses, web pages for audio, cut transfers with and without Range
+// support, short bodies, unfinished files to resume, a full disk and a
+// folder that cannot be made.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "audio_server.h"
+#include "loopback_server.h"
+#include "net/download.h"
+#include "net/safe_file_name.h"
+#include "routes.h"
+
+namespace tunelark {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::AudioAnswer;
+using testing::Connection;
+using testing::LoopbackServer;
+using testing::Routes;
+using testing::SendAudio;
+using testing::SendResponse;
+
+constexpr const char* kPlayPage = "http://www.ccc333.com/dj/12345.htm";
+
+// Bytes that no cut can leave looking whole: every position differs from
+// its neighbours, and the start is an ID3 header.
+std::string AudioBytes(std::size_t size) {
+  std::string bytes = "ID3\x04";
+  std::mt19937 random(static_cast<unsigned>(size));
+  while (bytes.size() < size) bytes += static_cast<char>(random() & 0xFF);
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  if (!fs::exists(folder)) return names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("tunelark-download-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  DownloadJob Job(const std::string& address, std::string title = "song") const {
+    DownloadJob job;
+    job.address = address;
+    job.referer = kPlayPage;
+    job.folder = folder_;
+    job.fileName = [title, address](std::string_view extension) {
+      return SafeFileName(SongFileTitle(title, address) + "." + std::string(extension));
+    };
+    job.firstRetryDelay = 1ms;
+    return job;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(DownloadTest, SavesTheBodyUnderTheTitleWithTheRequestOfPageFetch) {
+  const std::string audio = AudioBytes(300000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  const DownloadResult result = Download(Job(server.BaseUrl() + "/2026/12345.mp3"));
+  ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
+  EXPECT_EQ(result.file, folder_ / "song.mp3");
+  EXPECT_EQ(ReadFile(result.file), audio);
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.mp3"});
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1U);
+  EXPECT_EQ(requests[0].requestLine, "GET /2026/12345.mp3 HTTP/1.0");
+  EXPECT_EQ(requests[0].Header("Referer"), kPlayPage);
+  EXPECT_EQ(requests[0].Header("User-Agent"), kUserAgent);
+  EXPECT_EQ(requests[0].HeaderCount("Range"), 0);
+}
+
+TEST_F(DownloadTest, ReportsProgressUpToTheTotal) {
+  const std::string audio = AudioBytes(2 * kDownloadPiece + 7);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  std::vector<DownloadProgress> seen;
+  job.progress = [&](const DownloadProgress& p) { seen.push_back(p); };
+  ASSERT_EQ(Download(job).outcome, DownloadOutcome::Saved);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().bytes, audio.size());
+  EXPECT_EQ(seen.back().total, audio.size());
+  EXPECT_EQ(seen.back().fileName, "song.mp3");
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.bytes < b.bytes; }));
+}
+
+struct RefusalCase {
+  std::string name;
+  testing::Handler handler;
+  std::string reason;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadRefusal : public DownloadTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DownloadRefusal, FailsAndLeavesNoFile) {
+  LoopbackServer server(GetParam().handler);
+  const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3"));
+  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+  EXPECT_EQ(result.reason, GetParam().reason);
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{});
+  EXPECT_EQ(server.RequestCount(), 1U) << "a refusal is not tried again";
+}
+
+const std::string kPage = "<!DOCTYPE html><html><body>no hot-linking</body></html>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DownloadRefusal,
+    ::testing::Values(
+        RefusalCase{"NotFound", [](Connection& c) { SendResponse(c, 404, "gone"); },
+                    "the server answered with status 404"},
+        RefusalCase{"Forbidden", [](Connection& c) { SendResponse(c, 403, ""); },
+                    "the server answered with status 403"},
+        RefusalCase{"ServerError", [](Connection& c) { SendResponse(c, 500, "oops"); },
+                    "the server answered with status 500"},
+        RefusalCase{"WebPageByType",
+                    [](Connection& c) { SendResponse(c, 200, "ID3 but a page", {{"Content-Type", "text/html"}}); },
+                    std::string(kWebPageNotAudio)},
+        RefusalCase{"WebPageByBytes",
+                    [](Connection& c) { SendResponse(c, 200, kPage, {{"Content-Type", "audio/mpeg"}}); },
+                    std::string(kWebPageNotAudio)},
+        RefusalCase{"ShortWebPage", [](Connection& c) { SendResponse(c, 200, "<html>"); },
+                    std::string(kWebPageNotAudio)}));
+
+TEST_F(DownloadTest, AShortBodyKeepsThePartAndFails) {
+  const std::string audio = AudioBytes(100000);
+  LoopbackServer server([&](Connection& c) {
+    SendAudio(c, audio, {.cut = [](std::uint64_t) { return std::optional<std::uint64_t>(40000); }});
+  });
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.retries = 0;
+  const DownloadResult result = Download(job);
+  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+  EXPECT_NE(result.reason.find("40000 of 100000 bytes"), std::string::npos) << result.reason;
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.mp3.part"});
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3.part"), audio.substr(0, 40000));
+}
+
+TEST_F(DownloadTest, APartIsContinuedWithARange) {
+  const std::string audio = AudioBytes(100000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.mp3.part", audio.substr(0, 30000));
+  const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3"));
+  ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.mp3"});
+  EXPECT_EQ(server.Requests().at(0).Header("Range"), "bytes=30000-");
+}
+
+TEST_F(DownloadTest, APartIsStartedOverWithoutContinue) {
+  const std::string audio = AudioBytes(50000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.mp3.part", "stale bytes of another song");
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.resume = false;
+  ASSERT_EQ(Download(job).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(server.Requests().at(0).HeaderCount("Range"), 0);
+}
+
+TEST_F(DownloadTest, AWholeAnswerToARangeStartsOver) {
+  const std::string audio = AudioBytes(50000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {.ranges = false}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.mp3.part", audio.substr(0, 20000));
+  ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+}
+
+TEST_F(DownloadTest, A416OnACompletePartFinishesIt) {
+  const std::string audio = AudioBytes(50000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.mp3.part", audio);
+  ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(server.RequestCount(), 1U);
+}
+
+TEST_F(DownloadTest, A416OnAnOversizedPartStartsOver) {
+  const std::string audio = AudioBytes(50000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.mp3.part", audio + "extra");
+  ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(server.RequestCount(), 2U);
+}
+
+// Each transfer stops at a random point after where it started (the end
+// included), by a close or, every other time, a reset.
+TEST_F(DownloadTest, TransfersCutAtRandomEndByteIdentical) {
+  const std::string audio = AudioBytes(200000);
+  std::mutex mutex;
+  std::mt19937 random(20261212);
+  int answered = 0;
+  LoopbackServer server([&](Connection& c) {
+    std::uint64_t length = 0;
+    bool reset = false;
+    {
+      const std::lock_guard lock(mutex);
+      const std::uint64_t left = audio.size() - testing::RangeStart(c.Request());
+      length = std::uniform_int_distribution<std::uint64_t>(1, left)(random);
+      reset = ++answered % 2 == 0;
+    }
+    SendAudio(c, audio, {.cut = [&](std::uint64_t) { return std::optional(length); }, .reset = reset});
+  });
+  for (int i = 0; i < 20; ++i) {
+    const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3", "song " + std::to_string(i)));
+    ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << i << ": " << result.reason;
+    EXPECT_EQ(ReadFile(result.file), audio) << i;
+  }
+  EXPECT_GT(server.RequestCount(), 40U) << "the transfers were hardly cut";
+}
+
+TEST_F(DownloadTest, CutTransfersWithoutRangeSupportStartOver) {
+  const std::string audio = AudioBytes(80000);
+  int answered = 0;
+  LoopbackServer server([&](Connection& c) {
+    const bool cut = ++answered <= 2;
+    SendAudio(c, audio, {.ranges = false, .cut = [cut](std::uint64_t) {
+                           return cut ? std::optional<std::uint64_t>(30000) : std::nullopt;
+                         }});
+  });
+  ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(server.RequestCount(), 3U);
+}
+
+TEST_F(DownloadTest, GivesUpAfterTheRetriesInARowThatGainNothing) {
+  LoopbackServer server([](Connection& c) { c.Abort(); });
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.retries = 2;
+  const DownloadResult result = Download(job);
+  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+  EXPECT_EQ(server.RequestCount(), 3U);
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{});
+}
+
+TEST_F(DownloadTest, ABodyWithoutLengthEndsWhereTheServerCloses) {
+  const std::string audio = AudioBytes(70000);
+  LoopbackServer server([&](Connection& c) { SendResponse(c, 200, audio, {}, false); });
+  ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+}
+
+TEST_F(DownloadTest, RedirectsAreFollowedWithTheRefererKept) {
+  const std::string audio = AudioBytes(1000);
+  LoopbackServer server(Routes()
+                            .Redirect("/a.mp3", "/real/a.mp3")
+                            .On("/real/a.mp3", [&](Connection& c) { SendAudio(c, audio, {}); })
+                            .AsHandler());
+  ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(server.Requests().at(1).Header("Referer"), kPlayPage);
+}
+
+TEST_F(DownloadTest, ARedirectLoopFailsAtOnce) {
+  LoopbackServer server(Routes().Redirect("/a.mp3", "/a.mp3").AsHandler());
+  const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3"));
+  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+  EXPECT_EQ(result.reason, "too many redirects");
+  EXPECT_EQ(server.RequestCount(), static_cast<std::size_t>(kMaxRedirects) + 1);
+}
+
+struct KindCase {
+  std::string name;
+  std::string path;
+  std::string contentType;
+  std::string firstBytes;
+  std::string fileName;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadKind : public DownloadTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(DownloadKind, NamesTheExtension) {
+  const std::string body = GetParam().firstBytes + AudioBytes(5000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, body, {.contentType = GetParam().contentType}); });
+  const DownloadResult result = Download(Job(server.BaseUrl() + GetParam().path));
+  ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
+  EXPECT_EQ(result.file.filename(), GetParam().fileName);
+  EXPECT_EQ(ReadFile(result.file), body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DownloadKind,
+    ::testing::Values(KindCase{"AddressFirst", "/a.wma", "audio/mp4", "", "song.wma"},
+                      KindCase{"ThenContentType", "/play.php?id=1", "audio/x-m4a", "", "song.m4a"},
+                      KindCase{"ThenFirstBytes", "/play.php?id=1", "application/octet-stream",
+                               std::string("\0\0\0\x18" "ftypmp42", 12), "song.m4a"},
+                      KindCase{"ElseMp3", "/stream", "application/octet-stream", "RIFF", "song.mp3"}));
+
+TEST_F(DownloadTest, AnExistingFileIsKeptUnlessOverwritten) {
+  const std::string audio = AudioBytes(4000);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.mp3", "the user's own file");
+
+  const DownloadResult skipped = Download(Job(server.BaseUrl() + "/a.mp3"));
+  EXPECT_EQ(skipped.outcome, DownloadOutcome::Skipped);
+  EXPECT_EQ(skipped.file, folder_ / "song.mp3");
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), "the user's own file");
+  EXPECT_EQ(server.RequestCount(), 0U);
+
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.overwrite = true;
+  ASSERT_EQ(Download(job).outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+}
+
+TEST_F(DownloadTest, ANameLearntFromTheAnswerIsKeptToo) {
+  LoopbackServer server([&](Connection& c) { SendAudio(c, AudioBytes(4000), {.contentType = "audio/x-ms-wma"}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "song.wma", "kept");
+  EXPECT_EQ(Download(Job(server.BaseUrl() + "/play?id=1")).outcome, DownloadOutcome::Skipped);
+  EXPECT_EQ(ReadFile(folder_ / "song.wma"), "kept");
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.wma"});
+}
+
+TEST_F(DownloadTest, AHostileTitleStaysInTheFolder) {
+  LoopbackServer server([&](Connection& c) { SendAudio(c, AudioBytes(100), {}); });
+  const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3", "../../escaped"));
+  ASSERT_EQ(result.outcome, DownloadOutcome::Saved);
+  EXPECT_EQ(result.file.parent_path(), folder_);
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"_.._escaped.mp3"});
+}
+
+TEST_F(DownloadTest, AFolderThatCannotBeMadeFailsWithTheSystemsReason) {
+  LoopbackServer server([&](Connection& c) { SendAudio(c, AudioBytes(100), {}); });
+  fs::create_directories(folder_);
+  WriteFile(folder_ / "file", "");
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.folder = folder_ / "file" / "songs";
+  const DownloadResult result = Download(job);
+  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+  EXPECT_NE(result.reason.find("Not a directory"), std::string::npos) << result.reason;
+  EXPECT_EQ(server.RequestCount(), 0U);
+}
+
+// A full disk, as a file-size limit on this process shows it: the write
+// fails with the system's reason, the finished file of the same name is
+// never touched, and the part keeps what was written.
+TEST_F(DownloadTest, AFullDiskFailsAndLeavesTheDiskAsItWas) {
+  const std::string audio = AudioBytes(3 * kDownloadPiece);
+  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
+  fs::create_directories(folder_);
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.overwrite = true;
+  WriteFile(folder_ / "song.mp3", "the earlier download");
+
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = kDownloadPiece;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const DownloadResult result = Download(job);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+  EXPECT_NE(result.reason.find("File too large"), std::string::npos) << result.reason;
+  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), "the earlier download");
+  EXPECT_LE(fs::file_size(folder_ / "song.mp3.part"), kDownloadPiece);
+}
+
+}  // namespace
+}  // namespace tunelark
