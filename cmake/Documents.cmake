@@ -5,6 +5,15 @@
 find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
 
+# The release's date, as help2man (through SOURCE_DATE_EPOCH) and Debian's
+# changelog want it, so that a rebuild later gives the same pages.
+execute_process(COMMAND date -u -d "${TUNELARK_RELEASE_DATE} 00:00:00 UTC" +%s
+                OUTPUT_VARIABLE release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -R -d "@${release_epoch}"
+                OUTPUT_VARIABLE TUNELARK_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+
 set(man_dir ${PROJECT_BINARY_DIR}/man)
 set(TUNELARK_MAN_PAGES)
 
@@ -15,7 +24,7 @@ set(cli_helper ${PROJECT_SOURCE_DIR}/packaging/man/help-paragraphs)
 add_custom_command(
   OUTPUT ${man_dir}/tunelark-cli.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
-  COMMAND ${CMAKE_COMMAND} -E env TUNELARK_CLI=$<TARGET_FILE:tunelark-cli>
+  COMMAND ${CMAKE_COMMAND} -E env TUNELARK_CLI=$<TARGET_FILE:tunelark-cli> SOURCE_DATE_EPOCH=${release_epoch}
           ${HELP2MAN} --no-info --section 1 --include ${cli_include}
           --output ${man_dir}/tunelark-cli.1 ${cli_helper}
   COMMAND ${GZIP} -9 -n -f ${man_dir}/tunelark-cli.1
@@ -43,10 +52,6 @@ string(REGEX REPLACE "\n" "\n " TUNELARK_LICENSE_TEXT "${license_text}")
 set(TUNELARK_COPYRIGHT_FILE ${PROJECT_BINARY_DIR}/packaging/copyright)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/copyright.in ${TUNELARK_COPYRIGHT_FILE} @ONLY)
 
-# The changelog's date is the release's, written as Debian's changelog wants.
-execute_process(COMMAND date -u -R -d "${TUNELARK_RELEASE_DATE} 00:00:00 UTC"
-                OUTPUT_VARIABLE TUNELARK_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
 set(changelog ${PROJECT_BINARY_DIR}/packaging/changelog)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/changelog.in ${changelog} @ONLY)
 set(TUNELARK_CHANGELOG ${changelog}.gz)
