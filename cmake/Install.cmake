@@ -1,6 +1,12 @@
 # Where an installation puts each piece. On Linux the usual places under the
 # prefix, so that menus, man and the shells' completion find them; on
 # Windows a flat folder with both programs beside the README and the license.
+
+# Builds made for the sanitizers and the fuzzers are never installed.
+if(TUNELARK_SANITIZE OR TUNELARK_BUILD_FUZZ)
+  return()
+endif()
+
 if(WIN32)
   install(TARGETS tunelark-cli RUNTIME DESTINATION .)
   if(TARGET tunelark)
