@@ -20,7 +20,6 @@ run: configure
 	./build/default/src/ui/tunelark
 
 test: build
-	@scripts/install-deps build test
 	$(CTEST) --preset default
 
 deps:
