@@ -8,9 +8,11 @@ function(tunelark_program_resource target description)
   set(rc ${PROJECT_BINARY_DIR}/resources/${target}.rc)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  # windres does not report what it reads, so the icon is named here.
-  set_source_files_properties(${rc} TARGET_DIRECTORY ${target}
-                              PROPERTIES OBJECT_DEPENDS ${TUNELARK_ICON_ICO})
+  # windres does not report what it reads, so the icon is named here; the
+  # script includes the icon's id from the sources.
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES
+                              OBJECT_DEPENDS ${TUNELARK_ICON_ICO}
+                              INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/src)
   add_dependencies(${target} tunelark_icon)
 endfunction()
 
