@@ -8,6 +8,7 @@
 #include "resolver/site_table.h"
 #include "win32/clipboard_text.h"
 #include "win32/control_ids.h"
+#include "win32/program_icon.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
@@ -72,7 +73,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TUNELARK_PROGRAM_ICON));
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = kMainWindowClass;
   if (RegisterClassExW(&windowClass) == 0) return false;
