@@ -21,6 +21,8 @@ struct Box {
   int top;
   int width;
   int height;
+
+  friend constexpr bool operator==(const Box&, const Box&) = default;
 };
 
 enum class Kind { GroupBox, Label, SiteList, Button, Edit, CreditLink };

@@ -225,6 +225,8 @@ TEST_F(FormTest, WritesReplaceTheWholeFieldReadably) {
       {"混音 DJ", "混音 DJ"},
       {"http://mp3.3378dj.com/2026/40404.mp3", "http://mp3.3378dj.com/2026/40404.mp3"},
       {"", ""},
+      // Neither UTF-8 nor GBK: shown as on every platform.
+      {"\xD0\xC5\xFF\x80", "信\uFFFD€"},
   };
   auto* title = Find<QLineEdit>("Title");
   auto* download = Find<QLineEdit>("Download");
