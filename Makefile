@@ -1,62 +1,109 @@
 # The two commands first: `make run` and `make test`. Both install what is
-# missing, configure and build before they do their work.
+# missing, configure and build before they do their work; each target asks
+# scripts/install-deps only for the packages of its own purpose.
 
 CMAKE ?= cmake
 CTEST ?= ctest
 FUZZ_SECONDS ?= 600
+PREFIX ?= /usr/local
 
-.PHONY: all run test deps configure build check-sanitize fuzz fuzz-smoke bench windows test-windows clean
+DEB_DIR = build/default/packages
+ZIP_DIR = build/windows-release/packages
+
+.PHONY: all run test deps configure build check-sanitize fuzz fuzz-smoke bench windows test-windows \
+        install package check-package windows-zip check-windows-zip demo clean
 
 all: build
 
-run: build
+run: configure
+	$(CMAKE) --build --preset default --target tunelark
 	./build/default/src/ui/tunelark
 
 test: build
 	$(CTEST) --preset default
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps build
 
 configure: deps
 	@$(CMAKE) --preset default >/dev/null
 
 build: configure
+	@scripts/install-deps test
 	$(CMAKE) --build --preset default
 
 # The whole test suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding fails the run.
-check-sanitize: deps
+check-sanitize:
+	@scripts/install-deps build test sanitize
 	@$(CMAKE) --preset sanitize >/dev/null
 	$(CMAKE) --build --preset sanitize
 	$(CTEST) --preset sanitize
 
 # libFuzzer targets under the sanitizers: a short run of each (CI), or a
 # long one (FUZZ_SECONDS per target).
-fuzz-smoke: deps
+fuzz-smoke:
+	@scripts/install-deps build fuzz
 	@$(CMAKE) --preset fuzz >/dev/null
 	$(CMAKE) --build --preset fuzz
 	scripts/run-fuzzers build/fuzz 60
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps build fuzz
 	@$(CMAKE) --preset fuzz >/dev/null
 	$(CMAKE) --build --preset fuzz
 	scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 # Speed and memory against baselines measured in the same run.
 bench: build
+	@scripts/install-deps bench
 	@$(CMAKE) --preset bench >/dev/null
 	$(CMAKE) --build --preset bench
 	scripts/run-benchmarks build/bench
 
 # The Windows programs, cross-built with mingw-w64 (build/windows), and their
 # tests run under wine on a bare X server.
-windows: deps
+windows:
+	@scripts/install-deps build windows
 	@$(CMAKE) --preset windows >/dev/null
 	$(CMAKE) --build --preset windows
 
-test-windows: deps
+test-windows:
+	@scripts/install-deps build test windows
 	scripts/test-windows
+
+# Both programs with the desktop entry, metainfo, icon, man pages and
+# completions under PREFIX (DESTDIR works as usual).
+install: build
+	$(CMAKE) --install build/default --prefix $(PREFIX) --strip
+
+# The .deb (build/default/packages), and the check CI runs on it.
+package: build
+	@scripts/install-deps package
+	rm -f $(DEB_DIR)/*.deb
+	cd build/default && cpack
+	@ls $(DEB_DIR)/*.deb
+
+check-package: package
+	scripts/check-package $(DEB_DIR)/*.deb
+
+# tunelark-VERSION-windows-x86_64.zip (build/windows-release/packages): both
+# programs built for release and stripped, with a README and the license.
+windows-zip:
+	@scripts/install-deps build windows package
+	@$(CMAKE) --preset windows-release >/dev/null
+	$(CMAKE) --build --preset windows-release
+	rm -f $(ZIP_DIR)/*.zip
+	cd build/windows-release && cpack
+	@ls $(ZIP_DIR)/*.zip
+
+check-windows-zip: windows-zip
+	scripts/check-windows-zip $(ZIP_DIR)/*.zip
+
+# The window against the fixture site on loopback: no network needed.
+demo: configure
+	$(CMAKE) --build --preset default --target tunelark fixture_site_server
+	scripts/demo build/default
 
 clean:
 	rm -rf build

@@ -16,9 +16,12 @@
 #include "cli/output_format.h"
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
+#include "net/fetch_report.h"
+#include "net/fetch_settings.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
 #include "resolver/step_trace.h"
+#include "text/ascii.h"
 
 namespace tunelark {
 namespace {
@@ -89,11 +92,30 @@ struct RunSettings {
   bool trace = false;
 };
 
+// A fetch as the user reads of it: a trace line for every try, and a line
+// that says why a fetch came to nothing, also without --verbose.
+void NoteFetch(ConsoleView& view, const FetchReport& report) {
+  const std::string address = DisplayLine(report.address);
+  if (view.Tracing()) {
+    std::string line = "fetch " + address + ": ";
+    if (report.status != 0) line += std::to_string(report.status) + ", ";
+    if (report.status != 0 || report.bytes != 0) line += std::to_string(report.bytes) + " bytes, ";
+    if (!report.failure.empty()) line += report.failure + ", ";
+    line += std::to_string(report.elapsed.count()) + " ms";
+    if (report.willRetry) line += "; trying again in " + std::to_string(report.retryDelay.count()) + " ms";
+    view.AddTraceLine(line);
+  }
+  if (!report.failure.empty() && !report.willRetry) {
+    view.AddLine("tunelark-cli: cannot download " + address + ": " + report.failure + '\n');
+  }
+}
+
 // One address on the calling thread, which may be one of several: the
 // one-time notice is armed for every run, and the printer keeps the first.
 ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings& settings) {
   try {
     ConsoleView view(address, row, settings.trace);
+    const ScopedFetchObserver fetches([&view](const FetchReport& report) { NoteFetch(view, report); });
     std::optional<ScopedStepTrace> steps;
     if (settings.trace) steps.emplace([&view](std::string_view line) { view.AddTraceLine(DisplayLine(line)); });
     OnceNoticePending = 1;
@@ -115,6 +137,28 @@ void PrintErrorStream(const ResolveRecord& record, std::ostream& err) {
     if (entry.notice) err << FormatNoticeMessage(record.notices[*entry.notice].text);
   }
   err << std::flush;
+}
+
+// The fetch settings of the options, set before any fetch; the reason when
+// the proxy is one this build cannot use.
+std::optional<std::string> ConfigureNetwork(const CliOptions& options) {
+  FetchSettings fetch;
+  fetch.retries = options.retries;
+  if (options.socketTimeoutSeconds) {
+    fetch.connectTimeout = fetch.stallTimeout = std::chrono::seconds(*options.socketTimeoutSeconds);
+  }
+  if (options.proxy && !options.proxy->empty()) {
+    const std::size_t schemeEnd = options.proxy->find("://");
+    // A proxy without a scheme is an http proxy, as curl and the
+    // environment variables have it.
+    const std::string scheme = schemeEnd == std::string::npos ? "http" : LowerAscii(options.proxy->substr(0, schemeEnd));
+    if (!ProxySchemeSupported(scheme)) {
+      return "this build cannot use a " + scheme + " proxy ('" + *options.proxy + "')";
+    }
+  }
+  fetch.proxy = options.proxy;
+  ConfigureFetch(std::move(fetch));
+  return std::nullopt;
 }
 
 OutputMode ModeOf(const CliOptions& options) {
@@ -157,6 +201,7 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   if (const auto failure = AssignSites(addresses, options.siteRow, rows)) return UsageError(err, *failure);
   const OutputMode mode = ModeOf(options);
 
+  if (const auto failure = ConfigureNetwork(options)) return UsageError(err, *failure);
   const RunSettings settings{options.verbose};
   bool allResolved = true;
   bool onceNoticeShown = false;

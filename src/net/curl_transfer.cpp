@@ -6,7 +6,7 @@
 
 namespace tunelark {
 
-bool SetUpRequest(CURL* easy, HttpClientRoot& root, curl_slist* headers) {
+bool SetUpRequest(CURL* easy, HttpClientRoot& root, curl_slist* headers, const FetchSettings& settings) {
   // The list's "Accept: */*" replaces curl's own Accept line, so exactly one
   // goes out.
   return curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
@@ -22,9 +22,11 @@ bool SetUpRequest(CURL* easy, HttpClientRoot& root, curl_slist* headers) {
          curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeout.count())) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeout.count())) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kStallTimeout.count())) == CURLE_OK;
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallTimeout.count())) == CURLE_OK &&
+         // An empty proxy makes curl connect directly, past the environment.
+         (!settings.proxy || curl_easy_setopt(easy, CURLOPT_PROXY, settings.proxy->c_str()) == CURLE_OK);
 }
 
 bool SetCredentials(CURL* easy, const AddressParts& hop, const AddressParts& origin) {
@@ -47,6 +49,26 @@ std::optional<AddressParts> RedirectTarget(CURL* easy) {
   std::optional<AddressParts> next = SplitAddress(CanonicalizeAddress(location));
   if (!next || !IsFetchedScheme(next->scheme)) return std::nullopt;
   return next;
+}
+
+std::string PlainFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_OK: return {};
+    case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "proxy host not found";
+    case CURLE_COULDNT_CONNECT: return "connection refused";
+    case CURLE_OPERATION_TIMEDOUT: return "timed out";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return "certificate rejected";
+    case CURLE_SSL_CONNECT_ERROR: return "secure connection failed";
+    case CURLE_GOT_NOTHING: return "the server closed the connection without answering";
+    case CURLE_RECV_ERROR: return "connection reset";
+    case CURLE_PARTIAL_FILE: return "transfer cut short";
+    case CURLE_OUT_OF_MEMORY: return "out of memory";
+    default: return curl_easy_strerror(code);
+  }
 }
 
 }  // namespace tunelark

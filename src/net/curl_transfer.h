@@ -9,7 +9,10 @@
 #include <mutex>
 #include <optional>
 
+#include <string>
+
 #include "net/address.h"
+#include "net/fetch_settings.h"
 
 namespace tunelark {
 
@@ -29,8 +32,9 @@ struct ListCleanup {
 
 // The options of every request: the shared cookies, http and https only,
 // redirects left to the caller, HTTP/1.0 on a fresh connection, the user
-// agent, the time-outs, and `headers` in place of curl's own Accept.
-bool SetUpRequest(CURL* easy, HttpClientRoot& root, curl_slist* headers);
+// agent, the time-outs and proxy of the settings, and `headers` in place of
+// curl's own Accept.
+bool SetUpRequest(CURL* easy, HttpClientRoot& root, curl_slist* headers, const FetchSettings& settings);
 
 // Credentials of the address go only to the address's own scheme, host and
 // port, never to a host a redirect leads to, and only when the server asks
@@ -41,5 +45,8 @@ bool SetCredentials(CURL* easy, const AddressParts& hop, const AddressParts& ori
 
 // The address a redirect response leads to, when it is one that is followed.
 std::optional<AddressParts> RedirectTarget(CURL* easy);
+
+// Why a transfer failed, in the words a user reads; empty when it did not.
+std::string PlainFailure(CURLcode code);
 
 }  // namespace tunelark

@@ -16,7 +16,7 @@
 namespace tunelark {
 namespace {
 
-std::chrono::milliseconds RetryDelay(std::chrono::milliseconds first, int brokenInARow) {
+std::chrono::milliseconds DownloadRetryDelay(std::chrono::milliseconds first, int brokenInARow) {
   std::chrono::milliseconds delay = first;
   for (int i = 1; i < brokenInARow && delay < kLongestRetryDelay; ++i) delay *= 2;
   return std::min(delay, kLongestRetryDelay);
@@ -56,7 +56,7 @@ class Session final : public DownloadReceiver {
         file_.Close();
         return Failed("the transfer broke off at " + OfBytes(size_, total_) + ": " + reason);
       }
-      std::this_thread::sleep_for(RetryDelay(job_.firstRetryDelay, brokenInARow));
+      std::this_thread::sleep_for(DownloadRetryDelay(job_.firstRetryDelay, brokenInARow));
     }
   }
 

@@ -87,20 +87,6 @@ std::size_t OnBodyBytes(char* data, std::size_t size, std::size_t count, void* u
   return size * count;
 }
 
-std::string Plain(CURLcode code) {
-  switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
-    case CURLE_COULDNT_RESOLVE_PROXY: return "proxy host not found";
-    case CURLE_COULDNT_CONNECT: return "connection refused";
-    case CURLE_OPERATION_TIMEDOUT: return "timed out";
-    case CURLE_PEER_FAILED_VERIFICATION: return "certificate rejected";
-    case CURLE_GOT_NOTHING: return "the server closed the connection without answering";
-    case CURLE_RECV_ERROR: return "connection reset";
-    case CURLE_PARTIAL_FILE: return "transfer cut short";
-    default: return curl_easy_strerror(code);
-  }
-}
-
 }  // namespace
 
 TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, const DownloadRequest& request,
@@ -115,7 +101,7 @@ TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, cons
   Hop hop;
   hop.easy = easy.get();
   hop.receiver = &receiver;
-  if (!easy || headers == nullptr || !SetUpRequest(easy.get(), root, list.get()) ||
+  if (!easy || headers == nullptr || !SetUpRequest(easy.get(), root, list.get(), CurrentFetchSettings()) ||
       curl_easy_setopt(easy.get(), CURLOPT_REFERER, referer.c_str()) != CURLE_OK ||
       curl_easy_setopt(easy.get(), CURLOPT_BUFFERSIZE, static_cast<long>(kDownloadPiece)) != CURLE_OK ||
       curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, OnHeaderLine) != CURLE_OK ||
@@ -135,7 +121,7 @@ TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, cons
     hop.hasLocation = hop.decided = hop.redirects = hop.stopped = false;
     const CURLcode code = curl_easy_perform(easy.get());
     if (hop.stopped) return {true, std::nullopt};
-    if (code != CURLE_OK) return {false, Plain(code)};
+    if (code != CURLE_OK) return {false, PlainFailure(code)};
     if (!Decide(hop)) return {true, std::nullopt};
     if (!hop.redirects) return {};
     std::optional<AddressParts> next = RedirectTarget(easy.get());

@@ -6,7 +6,7 @@ namespace tunelark {
 
 HttpClientRoot* FetchContext::Root() {
   std::lock_guard lock(mutex_);
-  if (!root_) root_.reset(OpenHttpClientRoot());
+  if (!root_) root_.reset(OpenHttpClientRoot(CurrentFetchSettings()));
   return root_.get();
 }
 

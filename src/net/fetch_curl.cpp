@@ -58,13 +58,21 @@ void UnlockShare(CURL*, curl_lock_data data, void* user) {
   static_cast<HttpClientRoot*>(user)->locks.at(static_cast<std::size_t>(data)).unlock();
 }
 
-bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCollector& body) {
-  return SetUpRequest(easy, root, accept) &&
+bool SetUpTransfer(CURL* easy, HttpClientRoot& root, curl_slist* accept, BodyCollector& body,
+                   const FetchSettings& settings) {
+  return SetUpRequest(easy, root, accept, settings) &&
          curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, static_cast<long>(kLargestPiece)) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERDATA, &body) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBytes) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body) == CURLE_OK;
+}
+
+// Why a transfer failed, in the words a user reads; empty when it did not.
+std::string FailureOf(CURLcode code, const BodyCollector& body) {
+  if (code != CURLE_WRITE_ERROR) return PlainFailure(code);
+  // The collector refuses bytes only at its cap, or when memory ran out.
+  return body.Full() ? "body over the limit" : "out of memory";
 }
 
 }  // namespace
@@ -75,7 +83,14 @@ void HttpClientRootDeleter::operator()(HttpClientRoot* root) const {
   curl_global_cleanup();
 }
 
-HttpClientRoot* OpenHttpClientRoot() {
+bool ProxySchemeSupported(std::string_view scheme) {
+  for (std::string_view supported : {"http", "https", "socks4", "socks4a", "socks5", "socks5h"}) {
+    if (scheme == supported) return true;
+  }
+  return false;
+}
+
+HttpClientRoot* OpenHttpClientRoot(const FetchSettings&) {
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
   auto root = std::make_unique<HttpClientRoot>();
   root->share = curl_share_init();
@@ -91,25 +106,37 @@ HttpClientRoot* OpenHttpClientRoot() {
   return root.release();
 }
 
-std::string HttpGet(HttpClientRoot& root, const AddressParts& address) {
+HttpOutcome HttpGet(HttpClientRoot& root, const AddressParts& address, const FetchSettings& settings) {
   std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
   std::unique_ptr<curl_slist, ListCleanup> accept(curl_slist_append(nullptr, "Accept: */*"));
   BodyCollector body;
-  if (!easy || !accept || !SetUpTransfer(easy.get(), root, accept.get(), body)) return {};
+  HttpOutcome outcome;
+  if (!easy || !accept || !SetUpTransfer(easy.get(), root, accept.get(), body, settings)) {
+    outcome.failure = "the HTTP client could not be set up";
+    return outcome;
+  }
 
   AddressParts hop = address;
   for (int redirects = 0;; ++redirects) {
     if (curl_easy_setopt(easy.get(), CURLOPT_URL, WireAddress(hop).c_str()) != CURLE_OK ||
         !SetCredentials(easy.get(), hop, address)) {
-      return {};
+      outcome.failure = "the HTTP client could not be set up";
+      return outcome;
     }
-    // The outcome code is not needed: a broken or aborted transfer still
-    // leaves what arrived in `body`, and that is the result.
-    curl_easy_perform(easy.get());
-    std::string received = body.Take();
+    // A broken or aborted transfer still leaves what arrived in `body`, and
+    // that is the result; the code only says why it broke.
+    const CURLcode code = curl_easy_perform(easy.get());
+    outcome.failure = FailureOf(code, body);
+    outcome.body = body.Take();
+    outcome.status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
     std::optional<AddressParts> next = RedirectTarget(easy.get());
-    if (!next) return received;
-    if (redirects == kMaxRedirects) return {};
+    if (!next) return outcome;
+    if (redirects == kMaxRedirects) {
+      outcome.body.clear();
+      outcome.failure = "too many redirects";
+      return outcome;
+    }
     hop = std::move(*next);
   }
 }

@@ -100,13 +100,16 @@ std::optional<CrackedAddress> Crack(const std::string& canonical) {
   return cracked;
 }
 
-// The system's proxy settings for the root, and no proxy credentials of our
-// own for the connection. Failures change nothing that matters: the request
-// then goes direct or with what the system supplies.
-void UseConfiguredProxy(HINTERNET root, HINTERNET connection) {
-  INTERNET_PROXY_INFO proxy{};
-  proxy.dwAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
-  InternetSetOptionA(root, INTERNET_OPTION_PROXY, &proxy, sizeof proxy);
+// The system's proxy settings for the root, unless the settings name a proxy
+// of their own (or none), and no proxy credentials of our own for the
+// connection. Failures change nothing that matters: the request then goes
+// direct or with what the system supplies.
+void UseConfiguredProxy(HINTERNET root, HINTERNET connection, const FetchSettings& settings) {
+  if (!settings.proxy) {
+    INTERNET_PROXY_INFO proxy{};
+    proxy.dwAccessType = INTERNET_OPEN_TYPE_PRECONFIG;
+    InternetSetOptionA(root, INTERNET_OPTION_PROXY, &proxy, sizeof proxy);
+  }
   char empty[] = "";
   InternetSetOptionA(connection, INTERNET_OPTION_PROXY_USERNAME, empty, sizeof empty);
   InternetSetOptionA(connection, INTERNET_OPTION_PROXY_PASSWORD, empty, sizeof empty);
@@ -123,18 +126,29 @@ void HttpClientRootDeleter::operator()(HttpClientRoot* root) const {
   delete root;
 }
 
-HttpClientRoot* OpenHttpClientRoot() {
+bool ProxySchemeSupported(std::string_view scheme) { return scheme == "http"; }
+
+HttpClientRoot* OpenHttpClientRoot(const FetchSettings& settings) {
   // Opened with the system's proxy settings from the start: the proxy option
   // set on the handle for every request says the same on Windows, but wine
-  // ignores it on a handle and would go direct past any configured proxy.
-  HINTERNET handle = InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  // ignores it on a handle and would go direct past any configured proxy. A
+  // proxy of the settings is named as WinINet takes it, "host:port".
+  DWORD access = INTERNET_OPEN_TYPE_PRECONFIG;
+  std::string proxy;
+  if (settings.proxy) {
+    proxy = *settings.proxy;
+    if (const std::size_t scheme = proxy.find("://"); scheme != std::string::npos) proxy.erase(0, scheme + 3);
+    while (!proxy.empty() && proxy.back() == '/') proxy.pop_back();
+    access = proxy.empty() ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PROXY;
+  }
+  HINTERNET handle = InternetOpenA(kUserAgent, access, proxy.empty() ? nullptr : proxy.c_str(), nullptr, 0);
   if (handle == nullptr) return nullptr;
   // WinINet has no stall rule of its own: a send or receive that waits
   // this long for a byte ends the transfer.
   const std::pair<DWORD, DWORD> timeouts[] = {
-      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(kConnectTimeout)},
-      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(kStallTimeout)},
-      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(kStallTimeout)},
+      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(settings.connectTimeout)},
+      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(settings.stallTimeout)},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(settings.stallTimeout)},
   };
   for (auto [option, milliseconds] : timeouts) {
     InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
@@ -181,8 +195,32 @@ std::optional<AddressParts> RedirectTarget(HINTERNET request, const std::string&
   return parts;
 }
 
+// Why a WinINet call failed, in the words a user reads.
+std::string FailureOf(DWORD error) {
+  switch (error) {
+    case ERROR_INTERNET_NAME_NOT_RESOLVED: return "host not found";
+    case ERROR_INTERNET_CANNOT_CONNECT: return "connection refused";
+    case ERROR_INTERNET_TIMEOUT: return "timed out";
+    case ERROR_INTERNET_CONNECTION_RESET:
+    case ERROR_INTERNET_CONNECTION_ABORTED: return "connection reset";
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+    case ERROR_INTERNET_SEC_INVALID_CERT: return "certificate rejected";
+    case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
+    default: return "WinINet error " + std::to_string(error);
+  }
+}
+
+struct ReadResult {
+  std::string body;
+  std::string failure;
+};
+
 // The body of the response, read in pieces sized by its Content-Length.
-std::string ReadBody(HINTERNET request) {
+ReadResult ReadBody(HINTERNET request) {
   const ContentLength length = ResponseContentLength(request);
   BodyCollector body;
   body.DeclareLength(length.declared);
@@ -190,44 +228,70 @@ std::string ReadBody(HINTERNET request) {
   try {
     piece.resize(length.pieceSize);
   } catch (const std::bad_alloc&) {
-    return {};
+    return {{}, "out of memory"};
   }
+  std::string failure;
   // Each read asks only for what has arrived, up to a piece: a read that
   // waits for a whole piece loses its bytes when the connection breaks on
   // the way, and the bytes that did arrive are the result then.
   for (;;) {
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request, &available, 0, 0) || available == 0) break;
+    if (!InternetQueryDataAvailable(request, &available, 0, 0)) {
+      failure = FailureOf(GetLastError());
+      break;
+    }
+    if (available == 0) break;
     const DWORD wanted = std::min(available, static_cast<DWORD>(piece.size()));
     DWORD got = 0;
-    if (!InternetReadFile(request, piece.data(), wanted, &got) || got == 0) break;
-    if (body.Append(std::string_view(piece.data(), got)) < got) break;
+    if (!InternetReadFile(request, piece.data(), wanted, &got)) {
+      failure = FailureOf(GetLastError());
+      break;
+    }
+    if (got == 0) break;
+    if (body.Append(std::string_view(piece.data(), got)) < got) {
+      failure = "body over the limit";
+      break;
+    }
   }
-  return body.Take();
+  return {body.Take(), std::move(failure)};
+}
+
+long StatusOf(HINTERNET request) {
+  DWORD status = 0;
+  DWORD size = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) return 0;
+  return static_cast<long>(status);
 }
 
 struct HopResult {
-  std::string body;
+  HttpOutcome outcome;
   std::optional<AddressParts> next;  // set when the response redirects
 };
+
+HopResult Failed(std::string failure) {
+  HopResult result;
+  result.outcome.failure = std::move(failure);
+  return result;
+}
 
 // One request and its response. The credentials of the address go only to
 // the address's own scheme, host and port, never to where a redirect leads;
 // WinINet holds them back until the server asks with a 401 challenge.
-HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressParts& origin) {
+HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressParts& origin,
+                   const FetchSettings& settings) {
   std::string canonical = Canonicalize(JoinAddress(hop));
-  if (canonical.empty()) return {};
+  if (canonical.empty()) return Failed("not a usable address");
   std::optional<CrackedAddress> cracked = Crack(canonical);
-  if (!cracked) return {};
+  if (!cracked) return Failed("not a usable address");
   const bool secure = cracked->scheme == INTERNET_SCHEME_HTTPS;
-  if (!secure && cracked->scheme != INTERNET_SCHEME_HTTP) return {};
+  if (!secure && cracked->scheme != INTERNET_SCHEME_HTTP) return Failed("not an http or https address");
 
   const bool offer = SameOrigin(hop, origin);
   Handle connection(InternetConnectA(root.handle, cracked->host.c_str(), cracked->port,
                                      offer ? origin.userName.c_str() : "", offer ? origin.password.c_str() : "",
                                      INTERNET_SERVICE_HTTP, 0, 0));
-  if (!connection) return {};
-  UseConfiguredProxy(root.handle, connection.get());
+  if (!connection) return Failed(FailureOf(GetLastError()));
+  UseConfiguredProxy(root.handle, connection.get(), settings);
 
   const char* acceptTypes[] = {"*/*", nullptr};
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
@@ -235,23 +299,35 @@ HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressP
   // Declared after the connection so that it is closed first.
   Handle request(HttpOpenRequestA(connection.get(), "GET", cracked->target.c_str(), "HTTP/1.0",
                                   nullptr, acceptTypes, flags, 0));
-  if (!request) return {};
-  if (!HttpSendRequestA(request.get(), kAcceptHeader, sizeof kAcceptHeader - 1, nullptr, 0)) return {};
+  if (!request) return Failed(FailureOf(GetLastError()));
+  if (!HttpSendRequestA(request.get(), kAcceptHeader, sizeof kAcceptHeader - 1, nullptr, 0)) {
+    return Failed(FailureOf(GetLastError()));
+  }
 
   HopResult result;
+  result.outcome.status = StatusOf(request.get());
   result.next = RedirectTarget(request.get(), canonical);
-  if (!result.next) result.body = ReadBody(request.get());
+  if (!result.next) {
+    ReadResult read = ReadBody(request.get());
+    result.outcome.body = std::move(read.body);
+    result.outcome.failure = std::move(read.failure);
+  }
   return result;
 }
 
 }  // namespace
 
-std::string HttpGet(HttpClientRoot& root, const AddressParts& address) {
+HttpOutcome HttpGet(HttpClientRoot& root, const AddressParts& address, const FetchSettings& settings) {
   AddressParts hop = address;
   for (int redirects = 0;; ++redirects) {
-    HopResult result = FetchHop(root, hop, address);
-    if (!result.next) return std::move(result.body);
-    if (redirects == kMaxRedirects) return {};
+    HopResult result = FetchHop(root, hop, address, settings);
+    if (!result.next) return std::move(result.outcome);
+    if (redirects == kMaxRedirects) {
+      HttpOutcome tooMany;
+      tooMany.status = result.outcome.status;
+      tooMany.failure = "too many redirects";
+      return tooMany;
+    }
     hop = std::move(*result.next);
   }
 }

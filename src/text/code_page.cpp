@@ -1,58 +1,54 @@
-// The one place where the program's code page meets UTF-8, over iconv.
+// The program's code page and UTF-8, walked the same way on every platform
+// so that a page shows the same wherever it is shown; only the table that
+// turns one GBK character into a Unicode one is the platform's.
 #include "text/code_page.h"
+
+#include "text/code_page_codec.h"
 #include "text/utf8.h"
-
-#include <iconv.h>
-
-#include <cerrno>
-#include <cstdint>
 
 namespace tunelark {
 
 namespace {
 
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(handle_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
-  // Converts as much of `input` as it can, appending to `output`; returns the
-  // number of input bytes consumed. Stops at the first byte it cannot take.
-  std::size_t Convert(std::string_view input, std::string& output) {
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char buffer[4096];
-    while (inLeft > 0) {
-      char* out = buffer;
-      std::size_t outLeft = sizeof buffer;
-      const std::size_t rc = iconv(handle_, &in, &inLeft, &out, &outLeft);
-      output.append(buffer, static_cast<std::size_t>(out - buffer));
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) break;
-    }
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    return input.size() - inLeft;
-  }
+std::size_t GbkCharacterLength(std::string_view gbk) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
+  return gbk.size() >= 2 && IsLeadByte(byte(0)) && IsTrailByte(byte(1)) ? 2 : 1;
+}
 
- private:
-  iconv_t handle_;
-};
+// U+E000 to U+F8FF. The platforms' tables disagree on which GBK codes, if
+// any, stand for these characters, and no font draws them, so they count
+// as characters GBK does not have.
+bool IsPrivateUse(std::string_view utf8) {
+  if (utf8.size() != 3) return false;
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const auto second = static_cast<unsigned char>(utf8[1]);
+  return lead == 0xEE || (lead == 0xEF && second <= 0xA3);
+}
 
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
   std::string utf8;
   utf8.reserve(gbk.size() * 3 / 2);
-  Converter converter("UTF-8", "GBK");
   while (!gbk.empty()) {
-    const std::size_t taken = converter.ok() ? converter.Convert(gbk, utf8) : 0;
-    gbk.remove_prefix(taken);
-    if (gbk.empty()) break;
+    if (static_cast<unsigned char>(gbk.front()) < 0x80) {
+      utf8.push_back(gbk.front());
+      gbk.remove_prefix(1);
+      continue;
+    }
+    const std::size_t length = GbkCharacterLength(gbk);
+    const std::size_t before = utf8.size();
+    if (AppendGbkAsUtf8(gbk.substr(0, length), utf8)) {
+      if (!IsPrivateUse(std::string_view(utf8).substr(before))) {
+        gbk.remove_prefix(length);
+        continue;
+      }
+      utf8.resize(before);
+    }
     // A byte GBK cannot decode (or a lead byte cut off at the end): mark it
     // and go on with the next byte, which may well be plain ASCII.
     utf8.append(kReplacementCharacter);
@@ -64,15 +60,16 @@ std::string GbkToUtf8(std::string_view gbk) {
 std::string Utf8ToGbk(std::string_view utf8) {
   std::string gbk;
   gbk.reserve(utf8.size());
-  Converter converter("GBK", "UTF-8");
   while (!utf8.empty()) {
-    const std::size_t taken = converter.ok() ? converter.Convert(utf8, gbk) : 0;
-    utf8.remove_prefix(taken);
-    if (utf8.empty()) break;
-    // A character GBK has no bytes for, or a malformed sequence: one "?" for
-    // the whole character.
-    gbk.push_back('?');
     const std::size_t length = Utf8SequenceLength(utf8);
+    if (length == 1) {
+      gbk.push_back(utf8.front());
+    } else {
+      // A character GBK has no bytes for, or a malformed sequence: one "?"
+      // for the whole character.
+      const std::string_view character = utf8.substr(0, length);
+      if (length == 0 || IsPrivateUse(character) || !AppendUtf8AsGbk(character, gbk)) gbk.push_back('?');
+    }
     utf8.remove_prefix(length == 0 ? 1 : length);
   }
   return gbk;

@@ -12,10 +12,12 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Page or program text made readable: bytes that are valid UTF-8 as they
 // are, anything else decoded from GBK. Always valid UTF-8; a byte GBK cannot
-// decode becomes U+FFFD.
+// decode becomes U+FFFD. Every window shows page text through this, so a
+// page shows the same on every platform.
 std::string DisplayUtf8(std::string_view bytes);
 
-// Program literals (GBK) as UTF-8; undecodable bytes become U+FFFD.
+// Program literals (GBK) as UTF-8; each byte that starts no character GBK
+// has becomes U+FFFD, and the next byte is read afresh.
 std::string GbkToUtf8(std::string_view gbk);
 
 // UTF-8 typed by the user as the program's code page. Characters GBK cannot

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "form/main_form.h"
+
 namespace tunelark {
 
 CreditLink::CreditLink(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
@@ -10,7 +12,8 @@ CreditLink::CreditLink(const QString& caption, QWidget* parent) : QLabel(caption
   setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
   QPalette blue = palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
+  blue.setColor(QPalette::WindowText,
+                QColor(form::kLinkColour.red, form::kLinkColour.green, form::kLinkColour.blue));
   setPalette(blue);
 }
 

@@ -1,6 +1,6 @@
-// The one place where texts cross between the program's code page and Qt's
-// strings. The core keeps bytes as they came; only what a control shows or
-// hands back is converted, once, here.
+// Texts between the program's code page and Qt's strings: the code page
+// conversions every window shares, then QString. The core keeps bytes as
+// they came; only what a control shows or hands back is converted.
 #pragma once
 
 #include <QString>

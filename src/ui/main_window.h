@@ -2,14 +2,15 @@
 // commands, and the resolver's view onto the form.
 #pragma once
 
-#include <QSize>
 #include <QEvent>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "form/main_form.h"
 #include "resolver/resolver_view.h"
 #include "ui/link_opener.h"
 #include "ui/notice.h"
@@ -28,9 +29,6 @@ class MainWindow : public QWidget, public ResolverView {
   Q_OBJECT
 
  public:
-  static constexpr QSize kOuterSize{479, 221};
-  static inline const QString kCreditTarget = QStringLiteral("https://github.com/tunelark/tunelark");
-
   // Builds the form hidden, centred on the primary screen, and arms the
   // one-time notice.
   explicit MainWindow(QWidget* parent = nullptr);
@@ -39,7 +37,7 @@ class MainWindow : public QWidget, public ResolverView {
   void SetNoticePresenter(NoticePresenter presenter);
   void SetLinkOpener(LinkOpener opener);
 
-  // Brings the outer size (frame included) to kOuterSize whenever the window
+  // Brings the outer size (frame included) to the form's whenever the window
   // system has framed the window anew, keeping it centred.
   void FitOuterSize();
 
@@ -73,6 +71,9 @@ class MainWindow : public QWidget, public ResolverView {
 
  private:
   void BuildForm();
+  void AddControl(const form::Control& control);
+  template <typename Widget>
+  Widget* Child(std::string_view name) const;
   void MoveToScreenCentre();
 
   QGroupBox* group_ = nullptr;

@@ -10,8 +10,6 @@ class SiteList : public QComboBox {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxListHeight = 160;
-
   explicit SiteList(QWidget* parent = nullptr);
 
   void showPopup() override;

@@ -3,24 +3,20 @@
 // IDCANCEL, which must not look like a control's notification.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
+#include "form/main_form.h"
+
 namespace tunelark::win32 {
 
 inline constexpr wchar_t kMainWindowClass[] = L"TunelarkMainWindow";
 
-enum ControlId : int {
-  kGroupBoxId = 1000,   // 分组框1
-  kSiteLabelId,         // 标签7
-  kModeId,              // mode
-  kStartButtonId,       // 按钮4
-  kUrlLabelId,          // 标签6
-  kUrlId,               // Url
-  kDownloadLabelId,     // 标签8
-  kDownloadId,          // Download
-  kTitleLabelId,        // 标签2
-  kTitleId,             // Title
-  kHintLabelId,         // 标签9
-  kCopyButtonId,        // 按钮5
-  kCreditLinkId,        // 超级链接框1
-};
+inline constexpr int kGroupBoxId = 1000;
+
+// The group box's children are numbered after it in the form's order.
+constexpr int ControlIdAt(std::size_t index) { return kGroupBoxId + 1 + static_cast<int>(index); }
+
+constexpr int ControlId(std::string_view name) { return ControlIdAt(form::IndexOf(name)); }
 
 }  // namespace tunelark::win32

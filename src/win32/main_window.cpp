@@ -8,53 +8,49 @@
 #include "resolver/site_table.h"
 #include "win32/clipboard_text.h"
 #include "win32/control_ids.h"
+#include "win32/program_icon.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
 
 namespace {
 
-constexpr wchar_t kWindowTitle[] = L"Tunelark 0.005 For Merrowin";
+constexpr COLORREF kLinkColour = RGB(form::kLinkColour.red, form::kLinkColour.green, form::kLinkColour.blue);
+constexpr int kWidth = form::kOuterSize.width;
+constexpr int kHeight = form::kOuterSize.height;
 
-// Captions of the form, in the program's code page.
-constexpr std::string_view kStartCaption = "\xBF\xAA\xCA\xBC\xBD\xE2\xCE\xF6";  // 开始解析
-constexpr std::string_view kCopyCaption =
-    "\xB8\xB4\xD6\xC6\xB5\xBD\xBC\xF4\xC7\xD0\xB0\xE5";  // 复制到剪切板
-constexpr std::string_view kCreditCaption =
-    "Tunelark \xCF\xEE\xC4\xBF\xD6\xF7\xD2\xB3";  // Tunelark 项目主页
-constexpr const char* kCreditTarget = "https://github.com/tunelark/tunelark";
-
-// The open list of the site list is never shorter than this.
-constexpr int kMinListHeight = 160;
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-
-struct LabelSpec {
-  int id;
-  RECT box;  // left, top, width, height inside the group box
-  std::string_view text;
+// How each kind of control of the form is made in Win32.
+struct ControlLook {
+  const wchar_t* windowClass;
+  DWORD exStyle;
+  DWORD style;
 };
 
-constexpr LabelSpec kLabels[] = {
-    {kSiteLabelId, {9, 21, 89, 16},
-     "\xD1\xA1\xD4\xF1\xCA\xD4\xCC\xFD\xCD\xF8\xD5\xBE\xA3\xBA"},  // 选择试听网站：
-    {kUrlLabelId, {8, 48, 56, 16}, "\xB2\xA5\xB7\xC5\xD2\xB3\xC3\xE6\xA3\xBA"},  // 播放页面：
-    {kDownloadLabelId, {8, 72, 72, 16}, "\xCF\xC2\xD4\xD8\xD4\xD8\xB5\xE3\xA3\xBA"},  // 下载载点：
-    {kTitleLabelId, {4, 92, 64, 16}, "\xC3\xFB\xD7\xD6\x2F\xB1\xEA\xCC\xE2\xA3\xBA"},  // 名字/标题：
-    {kHintLabelId, {16, 128, 288, 16},
-     "\xB0\xD1\xBD\xE2\xCE\xF6\xB3\xF6\xC0\xB4\xB5\xC4\xB8\xE8\xC7\xFA\xA3\xAC\xB8\xB4\xD6\xC6"
-     "\xB5\xBD\xD1\xB8\xC0\xD7\xC4\xDA\xCF\xC2\xD4\xD8\xBC\xB4\xBF\xC9\xA1\xA3"},  // 把解析出来的歌曲，复制到迅雷内下载即可。
-};
-
-const LabelSpec& Label(int id) {
-  for (const LabelSpec& label : kLabels) {
-    if (label.id == id) return label;
+ControlLook LookOf(form::Kind kind) {
+  switch (kind) {
+    case form::Kind::GroupBox:
+      // As a control parent it lets the dialog handling walk into it for
+      // Tab and Shift+Tab.
+      return {L"BUTTON", WS_EX_CONTROLPARENT, BS_GROUPBOX};
+    case form::Kind::Label:
+      return {L"STATIC", 0, SS_LEFT | SS_NOPREFIX};
+    case form::Kind::SiteList:
+      return {L"COMBOBOX", 0, WS_VSCROLL | CBS_DROPDOWNLIST};
+    case form::Kind::Button:
+      return {L"BUTTON", 0, BS_PUSHBUTTON | BS_CENTER};
+    case form::Kind::Edit:
+      return {L"EDIT", WS_EX_CLIENTEDGE, ES_LEFT | ES_AUTOHSCROLL};
+    case form::Kind::CreditLink:
+      return {L"STATIC", 0, SS_CENTER | SS_NOTIFY | SS_NOPREFIX};
   }
-  return kLabels[0];
+  return {L"STATIC", 0, 0};
 }
 
-constexpr DWORD kEditStyle = WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-constexpr DWORD kButtonStyle = WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER;
-constexpr DWORD kLabelStyle = SS_LEFT | SS_NOPREFIX;
+// A combo box's height bounds it with its list dropped down.
+int HeightOf(const form::Control& control) {
+  if (control.kind == form::Kind::SiteList) return std::max(control.box.height, form::kOpenListHeight);
+  return control.box.height;
+}
 
 MainWindow* WindowOf(HWND window) {
   return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -72,14 +68,15 @@ bool MainWindow::Create(HINSTANCE instance) {
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TUNELARK_PROGRAM_ICON));
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = kMainWindowClass;
   if (RegisterClassExW(&windowClass) == 0) return false;
 
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  window_ = CreateWindowExW(0, kMainWindowClass, kWindowTitle, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+  window_ = CreateWindowExW(0, kMainWindowClass, FromProgramText(form::kTitle).c_str(),
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                             left, top, kWidth, kHeight, nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
   RECT outer{};
@@ -94,53 +91,44 @@ bool MainWindow::Create(HINSTANCE instance) {
 int MainWindow::Run() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
-  SetFocus(url_);
+  SetFocus(Control(form::kFocusOrder[0]));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
   return 0;
 }
 
-HWND MainWindow::AddControl(DWORD exStyle, const wchar_t* kind, std::wstring_view text, DWORD style,
-                            const RECT& box, int id) {
-  HWND control = CreateWindowExW(exStyle, kind, std::wstring(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                 box.left, box.top, box.right, box.bottom, group_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
-                                 nullptr);
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  return control;
+HWND MainWindow::AddControl(HWND parent, const form::Control& control, int id) {
+  const ControlLook look = LookOf(control.kind);
+  const DWORD tabStop = form::IsFocusStop(control.name) ? WS_TABSTOP : 0;
+  HWND made = CreateWindowExW(look.exStyle, look.windowClass, FromProgramText(control.caption).c_str(),
+                              WS_CHILD | WS_VISIBLE | tabStop | look.style, control.box.left, control.box.top,
+                              control.box.width, HeightOf(control), parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
+  SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  return made;
 }
 
+HWND MainWindow::Control(std::string_view name) const { return GetDlgItem(group_, ControlId(name)); }
+
 void MainWindow::CreateControls() {
-  // The group box is the parent of every other control; as a control parent
-  // it lets the dialog handling walk into it for Tab and Shift+Tab.
-  group_ = CreateWindowExW(WS_EX_CONTROLPARENT, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 7, 4,
-                           456, 180, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kGroupBoxId)),
-                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)), nullptr);
-  SendMessageW(group_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  // The group box is the parent of every other control, whose notifications
+  // and colour requests it passes on to the window.
+  group_ = AddControl(window_, form::kGroupBox, kGroupBoxId);
   SetWindowLongPtrW(group_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   groupBoxDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(group_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GroupBoxProc)));
 
-  // Created in the focus order: Tab walks the focus stops in creation order.
-  const auto label = [&](int id) {
-    const LabelSpec& spec = Label(id);
-    AddControl(0, L"STATIC", FromProgramText(spec.text), kLabelStyle, spec.box, id);
-  };
-  label(kUrlLabelId);
-  url_ = AddControl(WS_EX_CLIENTEDGE, L"EDIT", L"", kEditStyle, {64, 48, 376, 16}, kUrlId);
-  label(kSiteLabelId);
-  mode_ = AddControl(0, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                     {94, 20, 267, std::max(20, kMinListHeight)}, kModeId);
-  AddControl(0, L"BUTTON", FromProgramText(kStartCaption), kButtonStyle, {361, 16, 79, 24}, kStartButtonId);
-  label(kDownloadLabelId);
-  download_ = AddControl(WS_EX_CLIENTEDGE, L"EDIT", L"", kEditStyle, {64, 72, 376, 16}, kDownloadId);
-  label(kHintLabelId);
-  AddControl(0, L"BUTTON", FromProgramText(kCopyCaption), kButtonStyle, {320, 136, 112, 24}, kCopyButtonId);
-  label(kTitleLabelId);
-  title_ = AddControl(WS_EX_CLIENTEDGE, L"EDIT", L"", kEditStyle, {64, 93, 376, 16}, kTitleId);
-  credit_ = AddControl(0, L"STATIC", FromProgramText(kCreditCaption), SS_CENTER | SS_NOTIFY | SS_NOPREFIX,
-                       {9, 148, 240, 16}, kCreditLinkId);
+  // Created in the form's order: Tab walks the focus stops in creation
+  // order, and the form lists them in its focus order.
+  for (std::size_t i = 0; i < std::size(form::kControls); ++i) {
+    AddControl(group_, form::kControls[i], ControlIdAt(i));
+  }
+  mode_ = Control("mode");
+  url_ = Control("Url");
+  download_ = Control("Download");
+  title_ = Control("Title");
+  credit_ = Control("超级链接框1");
   SetWindowLongPtrW(credit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   creditLinkDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(credit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CreditLinkProc)));
@@ -186,7 +174,7 @@ LRESULT CALLBACK MainWindow::CreditLinkProc(HWND window, UINT message, WPARAM wP
       return TRUE;
     case WM_LBUTTONDOWN:
       // A failure to open the browser is not reported.
-      ShellExecuteA(nullptr, "open", kCreditTarget, nullptr, nullptr, SW_SHOWNORMAL);
+      ShellExecuteA(nullptr, "open", std::string(form::kCreditTarget).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       return 0;
     default:
       return CallWindowProcW(self->creditLinkDefault_, window, message, wParam, lParam);
@@ -214,7 +202,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         focusBeforeDeactivation_ = GetFocus();
       } else {
         const bool ours = focusBeforeDeactivation_ != nullptr && IsChild(window_, focusBeforeDeactivation_);
-        SetFocus(ours ? focusBeforeDeactivation_ : url_);
+        SetFocus(ours ? focusBeforeDeactivation_ : Control(form::kFocusOrder[0]));
       }
       return 0;
     case WM_DESTROY:
@@ -229,9 +217,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnCommand(int id, int notification) {
   if (notification != BN_CLICKED) return;
-  if (id == kStartButtonId) {
+  if (id == ControlId("按钮4")) {
     ResolveCommand(*this);
-  } else if (id == kCopyButtonId) {
+  } else if (id == ControlId("按钮5")) {
     CopyDownloadText();
   }
 }

@@ -9,16 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "form/main_form.h"
 #include "resolver/resolver_view.h"
 
 namespace tunelark::win32 {
 
 class MainWindow : public ResolverView {
  public:
-  // Outer size of the window, frame and title bar included.
-  static constexpr int kWidth = 479;
-  static constexpr int kHeight = 221;
-
   MainWindow() = default;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -44,8 +41,8 @@ class MainWindow : public ResolverView {
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
-  HWND AddControl(DWORD exStyle, const wchar_t* kind, std::wstring_view text, DWORD style,
-                  const RECT& box, int id);
+  HWND AddControl(HWND parent, const form::Control& control, int id);
+  HWND Control(std::string_view name) const;
   void OnCommand(int id, int notification);
   void CopyDownloadText();
   // Every message of the loops goes through here: Esc, Enter and Tab are

@@ -1,6 +1,5 @@
-// Texts between the program's code page and the wide-character controls.
-// The program's texts are GBK whatever the system's ANSI code page is, so
-// every conversion names code page 936 rather than CP_ACP.
+// Texts between the program's code page and the wide-character controls:
+// the code page conversions every window shares, then UTF-16.
 #pragma once
 
 #include <string>
@@ -15,8 +14,8 @@ std::wstring FromProgramText(std::string_view gbk);
 // UTF-8 as UTF-8, anything else as GBK.
 std::wstring FromPageText(std::string_view bytes);
 
-// What a control holds, in the program's code page; characters GBK has no
-// bytes for become "?".
+// What a control holds, in the program's code page, up to its first zero
+// character; characters GBK has no bytes for become "?".
 std::string ToProgramText(std::wstring_view wide);
 
 }  // namespace tunelark::win32

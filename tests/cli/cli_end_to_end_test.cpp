@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -495,6 +497,85 @@ TEST_F(CliTest, Aria2cDownloadsWhatAria2OutputLists) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(referers, expected);
   std::filesystem::remove_all(folder);
+}
+
+// --- network --------------------------------------------------------------
+
+// The address of a loopback port on which nothing listens any more.
+std::string ClosedPortAddress() {
+  auto server = std::make_unique<testing::LoopbackServer>([](testing::Connection&) {});
+  const std::string address = server->BaseUrl() + "/dj/1.htm";
+  server.reset();
+  return address;
+}
+
+TEST_F(CliTest, SaysWhyAFetchCameToNothing) {
+  const std::string address = ClosedPortAddress();
+  const ChildResult result = Cli({"--proxy", "", "--retries", "0", "--site", "ccc333", address});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err, "tunelark-cli: cannot download " + address + ": connection refused\n" +
+                            "tunelark-cli: " + kWrongSiteUtf8 + "\n" + "tunelark-cli: no audio address found in " +
+                            address + "\n");
+}
+
+// --proxy "" connects directly even where http_proxy names a proxy (here the
+// fixture site, which does not know this server's page).
+TEST_F(CliTest, AnEmptyProxyGoesDirect) {
+  testing::LoopbackServer server([](testing::Connection& c) {
+    testing::SendResponse(c, 200, Ccc333Page("direct", "http://mp3.ccc333.com/direct.mp3"));
+  });
+  const ChildResult result = Cli({"--proxy", "", "-g", "--site", "ccc333", server.BaseUrl() + "/dj/1.htm"});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "http://mp3.ccc333.com/direct.mp3\n");
+  ASSERT_EQ(server.RequestCount(), 1u);
+  EXPECT_FALSE(server.Requests()[0].IsAbsoluteTarget()) << "a request through a proxy names the whole address";
+}
+
+TEST_F(CliTest, ProxyOptionTakesThePlaceOfTheEnvironment) {
+  const FixtureRow& row = FixtureSite::Row(kCcc333Row);
+  const ChildResult result =
+      testing::RunChild(TUNELARK_CLI_PATH, {"--proxy", site_.ProxyUrl(), "-g", row.playPage},
+                        testing::EnvironmentWithoutProxies(), "", std::chrono::seconds(60));
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, row.download + "\n");
+  EXPECT_EQ(site_.RequestedAddresses(), row.requests);
+}
+
+TEST_F(CliTest, AResetBeforeAnyResponseIsTriedAgain) {
+  std::atomic<int> connections = 0;
+  testing::LoopbackServer server([&](testing::Connection& c) {
+    if (++connections == 1) {
+      c.Abort();
+    } else {
+      testing::SendResponse(c, 200, Ccc333Page("again", "http://mp3.ccc333.com/again.mp3"));
+    }
+  });
+  const ChildResult result = Cli({"--proxy", "", "-g", "--site", "ccc333", server.BaseUrl() + "/dj/1.htm"});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, "http://mp3.ccc333.com/again.mp3\n");
+  EXPECT_EQ(connections, 2);
+}
+
+// An error page is the page: it is not asked for again, and the site check
+// then speaks of it.
+TEST_F(CliTest, AnErrorStatusIsNotTriedAgain) {
+  testing::LoopbackServer server([](testing::Connection& c) { testing::SendResponse(c, 500, "<title>oops</title>"); });
+  const ChildResult result = Cli({"--proxy", "", "-e", "--site", "ccc333", server.BaseUrl() + "/dj/1.htm"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, "oops\n");
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_THAT(result.err, Not(HasSubstr("cannot download")));
+}
+
+// The trace alone tells which marker a changed page no longer has.
+TEST_F(CliTest, TraceNamesTheMissingMarker) {
+  const std::string address = "http://www.ccc333.com/play/changed.html";
+  site_.Serve(address, "<title>t</title>ccc333 <script>var righturl=\"http://a/1.mp3\"</script>");
+  const ChildResult result = Cli({"-v", address});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_THAT(result.err, HasSubstr("ccc333: fetch " + address + ": 200, "));
+  EXPECT_THAT(result.err, HasSubstr("ccc333: check token \"ccc333\" found at "));
+  EXPECT_THAT(result.err, HasSubstr("ccc333: cut \"var righturl=\"\" found at 32, \"\";</script>\" not found after it"));
 }
 
 // --- batch lists ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "text/code_page.h"
@@ -53,9 +54,40 @@ TEST(CodePageTest, UndecodableBytesStillGiveValidUtf8) {
   EXPECT_NE(shown.find('b'), std::string::npos);
 }
 
+// Page bytes that are neither UTF-8 nor GBK: every platform's windows show
+// them through DisplayUtf8, and it gives the same characters on each.
+struct HostileCase {
+  const char* name;
+  std::string bytes;
+  std::string shown;  // UTF-8
+
+  friend void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class HostilePageBytesTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostilePageBytesTest, ShowTheSameEverywhere) {
+  EXPECT_EQ(DisplayUtf8(GetParam().bytes), GetParam().shown);
+}
+
+#define FFFD "\xEF\xBF\xBD"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostilePageBytesTest,
+    ::testing::Values(
+        HostileCase{"ByteAboveEveryLead", "a\xFF" "b", "a" FFFD "b"},
+        HostileCase{"EuroSignAmidBadBytes", "\x80\xFF", "\xE2\x82\xAC" FFFD},
+        HostileCase{"LeadCutOffAtTheEnd", "b\xB0", "b" FFFD},
+        HostileCase{"LeadBeforeAscii", "\x81 x", FFFD " x"},
+        HostileCase{"LeadBeforeControl", "\xB0\x7F", FFFD "\x7F"},
+        HostileCase{"UserDefinedCode", "\xAA\xA1z", FFFD FFFD "z"},
+        HostileCase{"BadByteBetweenGbk", "\xD0\xC5\xFF\xCF\xA2", "\xE4\xBF\xA1" FFFD "\xE6\x81\xAF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+#undef FFFD
+
 TEST(CodePageTest, CharactersGbkLacksBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x8E\xB5z"), "a?z");
   EXPECT_EQ(Utf8ToGbk("a\xFFz"), "a?z");
+  EXPECT_EQ(Utf8ToGbk("a\xEE\x80\x80z"), "a?z");  // U+E000, private use
 }
 
 }  // namespace

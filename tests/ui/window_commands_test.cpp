@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "form/main_form.h"
 #include "window_fixture.h"
 
 namespace tunelark::testing {
@@ -44,7 +45,7 @@ TEST_F(CommandsTest, LeftPressOnTheCreditOpensItsTarget) {
 
   QTest::mousePress(link, Qt::LeftButton);
   ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0], QUrl(MainWindow::kCreditTarget));
+  EXPECT_EQ(opened_[0], QUrl(QString::fromUtf8(form::kCreditTarget.data(), static_cast<qsizetype>(form::kCreditTarget.size()))));
   EXPECT_TRUE(opened_[0].isValid());
   EXPECT_EQ(opened_[0].scheme(), QStringLiteral("https"));
 }

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "resolver/resolve_command.h"
@@ -45,8 +46,8 @@ class WindowTest : public ::testing::Test {
   }
 
   template <typename Widget>
-  Widget* Find(const char* name) const {
-    return window_->findChild<Widget*>(QString::fromUtf8(name));
+  Widget* Find(std::string_view name) const {
+    return window_->findChild<Widget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   }
 
   QString FocusName() const {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "form/main_form.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
 #include "window_fixture.h"
@@ -20,7 +21,7 @@ using FormTest = WindowTest;
 
 TEST_F(FormTest, StartsEmptyOnTheFirstSiteWithTheNoticeArmed) {
   EXPECT_EQ(OnceNoticePending, 1);
-  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Tunelark 0.005 For Merrowin"));
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8(GbkToUtf8(form::kTitle)));
   for (const char* name : {"Url", "Download", "Title"}) {
     SCOPED_TRACE(name);
     const auto* edit = Find<QLineEdit>(name);
@@ -46,13 +47,16 @@ TEST_F(FormTest, StartsEmptyOnTheFirstSiteWithTheNoticeArmed) {
 TEST_F(FormTest, IsAFixedCloseOnlyWindowCentredOnTheWholeScreen) {
   ASSERT_TRUE(ShowActive());
   const QRect display = QGuiApplication::primaryScreen()->geometry();
-  const QRect placed(QPoint(display.x() + (display.width() - 479) / 2, display.y() + (display.height() - 221) / 2),
-                     MainWindow::kOuterSize);
+  const QSize outer(form::kOuterSize.width, form::kOuterSize.height);
+  const QRect placed(QPoint(display.x() + (display.width() - outer.width()) / 2,
+                            display.y() + (display.height() - outer.height()) / 2),
+                     outer);
   // The fit after showing waits on the window manager's frame, which a busy
-  // machine may deliver some events later.
-  QTest::qWaitFor([&] { return window_->frameGeometry() == placed; }, 5000);
+  // machine may deliver some events later. Should it never come, the checks
+  // below say what is off.
+  static_cast<void>(QTest::qWaitFor([&] { return window_->frameGeometry() == placed; }, 5000));
 
-  EXPECT_EQ(window_->frameGeometry().size(), MainWindow::kOuterSize);
+  EXPECT_EQ(window_->frameGeometry().size(), outer);
   EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
   EXPECT_EQ(window_->frameGeometry().topLeft(), placed.topLeft());
 
@@ -68,28 +72,25 @@ TEST_F(FormTest, IsAFixedCloseOnlyWindowCentredOnTheWholeScreen) {
   EXPECT_EQ(FocusName(), QStringLiteral("Url"));
 }
 
-struct ControlSpec {
-  const char* name;
-  const char* className;
-  QRect box;
-  const char* text;  // UTF-8; nullptr where the control has no caption to check
-  bool tabStop;
-};
+QRect Rect(const form::Box& box) { return {box.left, box.top, box.width, box.height}; }
 
-const ControlSpec kControls[] = {
-    {"标签7", "QLabel", {9, 21, 89, 16}, "选择试听网站：", false},
-    {"mode", "tunelark::SiteList", {94, 20, 267, 20}, nullptr, true},
-    {"按钮4", "QPushButton", {361, 16, 79, 24}, "开始解析", true},
-    {"标签6", "QLabel", {8, 48, 56, 16}, "播放页面：", false},
-    {"Url", "QLineEdit", {64, 48, 376, 16}, "", true},
-    {"标签8", "QLabel", {8, 72, 72, 16}, "下载载点：", false},
-    {"Download", "QLineEdit", {64, 72, 376, 16}, "", true},
-    {"标签2", "QLabel", {4, 92, 64, 16}, "名字/标题：", false},
-    {"Title", "QLineEdit", {64, 93, 376, 16}, "", true},
-    {"标签9", "QLabel", {16, 128, 288, 16}, "把解析出来的歌曲，复制到迅雷内下载即可。", false},
-    {"按钮5", "QPushButton", {320, 136, 112, 24}, "复制到剪切板", true},
-    {"超级链接框1", "tunelark::CreditLink", {9, 148, 240, 16}, nullptr, false},
-};
+const char* ClassOf(form::Kind kind) {
+  switch (kind) {
+    case form::Kind::GroupBox:
+      return "QGroupBox";
+    case form::Kind::Label:
+      return "QLabel";
+    case form::Kind::SiteList:
+      return "tunelark::SiteList";
+    case form::Kind::Button:
+      return "QPushButton";
+    case form::Kind::Edit:
+      return "QLineEdit";
+    case form::Kind::CreditLink:
+      return "tunelark::CreditLink";
+  }
+  return "";
+}
 
 QString Caption(const QWidget& widget) {
   if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
@@ -100,30 +101,52 @@ QString Caption(const QWidget& widget) {
 
 TEST_F(FormTest, ControlsSitInTheGroupBoxAtTheirPlaces) {
   ASSERT_TRUE(ShowActive());
-  const auto* group = Find<QGroupBox>("分组框1");
+  const auto* group = Find<QGroupBox>(form::kGroupBox.name);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->parentWidget(), window_.get());
-  EXPECT_EQ(group->geometry(), QRect(7, 4, 456, 180));
+  EXPECT_EQ(group->geometry(), Rect(form::kGroupBox.box));
   EXPECT_TRUE(group->title().isEmpty());
   EXPECT_EQ(group->focusPolicy(), Qt::NoFocus);
 
-  for (const ControlSpec& spec : kControls) {
-    SCOPED_TRACE(spec.name);
-    const auto* widget = Find<QWidget>(spec.name);
+  for (const form::Control& control : form::kControls) {
+    SCOPED_TRACE(control.name);
+    const auto* widget = Find<QWidget>(control.name);
     ASSERT_NE(widget, nullptr);
-    EXPECT_STREQ(widget->metaObject()->className(), spec.className);
+    EXPECT_STREQ(widget->metaObject()->className(), ClassOf(control.kind));
     EXPECT_EQ(widget->parentWidget(), group);
-    EXPECT_EQ(widget->geometry(), spec.box);
+    EXPECT_EQ(widget->geometry(), Rect(control.box));
     EXPECT_TRUE(widget->isVisible());
     EXPECT_TRUE(widget->isEnabled());
-    if (spec.text != nullptr) {
-      EXPECT_EQ(Caption(*widget), QString::fromUtf8(spec.text));
+    if (control.kind != form::Kind::SiteList) {
+      EXPECT_EQ(Caption(*widget).toStdString(), GbkToUtf8(control.caption));
     }
-    EXPECT_EQ((widget->focusPolicy() & Qt::TabFocus) != 0, spec.tabStop);
+    EXPECT_EQ((widget->focusPolicy() & Qt::TabFocus) != 0, form::IsFocusStop(control.name));
   }
-  // Eleven controls in the table, plus the group box itself: nothing more.
+  // The form's controls and nothing more.
   EXPECT_EQ(group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
-            std::size(kControls));
+            std::size(form::kControls));
+}
+
+// The form's captions in the program's code page read as these characters.
+TEST_F(FormTest, CaptionsReadAsTheFormSaysThem) {
+  const struct {
+    const char* name;
+    const char* text;  // UTF-8
+  } cases[] = {
+      {"标签7", "选择试听网站："},
+      {"按钮4", "开始解析"},
+      {"标签6", "播放页面："},
+      {"标签8", "下载载点："},
+      {"标签2", "名字/标题："},
+      {"标签9", "把解析出来的歌曲，复制到迅雷内下载即可。"},
+      {"按钮5", "复制到剪切板"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* widget = Find<QWidget>(c.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(Caption(*widget), QString::fromUtf8(c.text));
+  }
 }
 
 TEST_F(FormTest, EveryCaptionFitsItsBox) {
@@ -153,6 +176,8 @@ TEST_F(FormTest, CreditLinkLooksLikeALink) {
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(link->frameShape(), QFrame::NoFrame);
   EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText),
+            QColor(form::kLinkColour.red, form::kLinkColour.green, form::kLinkColour.blue));
 }
 
 TEST_F(FormTest, OpenSiteListStaysWithinItsHeight) {
@@ -161,8 +186,9 @@ TEST_F(FormTest, OpenSiteListStaysWithinItsHeight) {
   mode->showPopup();
   QWidget* popup = mode->view()->window();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 5000));
-  EXPECT_LE(popup->height(), 160);
-  EXPECT_EQ(mode->size(), QSize(267, 20));
+  EXPECT_LE(popup->height(), form::kOpenListHeight);
+  const form::Box box = form::ControlNamed("mode").box;
+  EXPECT_EQ(mode->size(), QSize(box.width, box.height));
   mode->hidePopup();
 }
 
@@ -199,6 +225,8 @@ TEST_F(FormTest, WritesReplaceTheWholeFieldReadably) {
       {"混音 DJ", "混音 DJ"},
       {"http://mp3.3378dj.com/2026/40404.mp3", "http://mp3.3378dj.com/2026/40404.mp3"},
       {"", ""},
+      // Neither UTF-8 nor GBK: shown as on every platform.
+      {"\xD0\xC5\xFF\x80", "信\uFFFD€"},
   };
   auto* title = Find<QLineEdit>("Title");
   auto* download = Find<QLineEdit>("Download");

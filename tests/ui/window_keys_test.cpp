@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "form/main_form.h"
 #include "window_fixture.h"
 
 namespace tunelark::testing {
@@ -11,10 +12,17 @@ namespace {
 
 using KeysTest = WindowTest;
 
-const QStringList kFocusCycle = {
-    QStringLiteral("mode"),     QStringLiteral("按钮4"), QStringLiteral("Download"),
-    QStringLiteral("按钮5"),    QStringLiteral("Title"), QStringLiteral("Url"),
-};
+// Where Tab takes the focus from the first stop on, once round the form.
+QStringList FocusCycle() {
+  QStringList cycle;
+  for (std::string_view stop : form::kFocusOrder) {
+    cycle << QString::fromUtf8(stop.data(), static_cast<qsizetype>(stop.size()));
+  }
+  cycle.move(0, cycle.size() - 1);
+  return cycle;
+}
+
+const QStringList kFocusCycle = FocusCycle();
 
 QString FocusedName() {
   const QWidget* focus = QApplication::focusWidget();
@@ -58,10 +66,8 @@ TEST_F(KeysTest, FocusComesBackAfterAnotherWindowWasActive) {
   EXPECT_EQ(FocusName(), QStringLiteral("Download"));
 }
 
-const char* const kFocusStops[] = {"Url", "mode", "按钮4", "Download", "按钮5", "Title"};
-
 TEST_F(KeysTest, EscapeClosesFromEveryControl) {
-  for (const char* name : kFocusStops) {
+  for (std::string_view name : form::kFocusOrder) {
     SCOPED_TRACE(name);
     NewWindow();
     ASSERT_TRUE(ShowActive());
@@ -85,7 +91,7 @@ TEST_F(KeysTest, EscapeWithAModifierDoesNotClose) {
   ASSERT_TRUE(ShowActive());
   for (const Qt::KeyboardModifier modifier :
        {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
-    for (const char* name : kFocusStops) {
+    for (std::string_view name : form::kFocusOrder) {
       SCOPED_TRACE(name);
       QWidget* control = Find<QWidget>(name);
       control->setFocus();
@@ -103,7 +109,7 @@ TEST_F(KeysTest, EnterDoesNothingAnywhere) {
   QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
   Find<QLineEdit>("Download")->setText(QStringLiteral("http://x/y.mp3"));
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-    for (const char* name : kFocusStops) {
+    for (std::string_view name : form::kFocusOrder) {
       SCOPED_TRACE(name);
       QWidget* control = Find<QWidget>(name);
       control->setFocus();

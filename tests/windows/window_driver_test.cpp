@@ -9,11 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixture_site.h"
+#include "form/main_form.h"
 #include "site_rows.h"
 #include "loopback_server.h"
 #include "resolver/notices.h"
@@ -49,6 +51,26 @@ bool WaitFor(Condition done) {
   return true;
 }
 
+}  // namespace
+}  // namespace tunelark::win32
+
+namespace tunelark::form {
+void PrintTo(const Box& box, std::ostream* out) {
+  *out << box.left << ',' << box.top << ' ' << box.width << 'x' << box.height;
+}
+}  // namespace tunelark::form
+
+namespace tunelark::win32 {
+namespace {
+
+// Where `child` sits inside `parent`'s client area.
+form::Box BoxIn(HWND parent, HWND child) {
+  RECT box{};
+  GetWindowRect(child, &box);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+  return {box.left, box.top, box.right - box.left, box.bottom - box.top};
+}
+
 struct SeenNotice {
   std::wstring title;
   std::wstring text;
@@ -68,7 +90,7 @@ class RunningWindow {
     group_ = GetDlgItem(window_, kGroupBoxId);
     // The window shows before its focus lands in Url; a key sent in between
     // would go to no window at all. A user meets it with the focus in place.
-    WaitFor([&] { return Focus() != nullptr && Focus() == Control(kUrlId); });
+    WaitFor([&] { return Focus() != nullptr && Focus() == Control(form::kFocusOrder[0]); });
     watcher_ = std::thread([this] { CloseNoticesUntilStopped(); });
   }
 
@@ -88,7 +110,7 @@ class RunningWindow {
   RunningWindow& operator=(const RunningWindow&) = delete;
 
   HWND Window() const { return window_; }
-  HWND Control(int id) const { return GetDlgItem(group_, id); }
+  HWND Control(std::string_view name) const { return GetDlgItem(group_, ControlId(name)); }
 
   HWND Focus() const {
     GUITHREADINFO info{};
@@ -99,17 +121,17 @@ class RunningWindow {
 
   // A click that returns once the program has handled it, a whole resolve
   // included.
-  void Click(int id) const {
-    SendMessageTimeoutW(Control(id), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, nullptr);
+  void Click(std::string_view name) const {
+    SendMessageTimeoutW(Control(name), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, nullptr);
   }
 
-  void SetText(int id, std::wstring_view text) const {
-    SendMessageTimeoutW(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()),
+  void SetText(std::string_view name, std::wstring_view text) const {
+    SendMessageTimeoutW(Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()),
                         SMTO_NORMAL, 10000, nullptr);
   }
 
   void PickSite(int row) const {
-    SendMessageTimeoutW(Control(kModeId), CB_SETCURSEL, static_cast<WPARAM>(row), 0, SMTO_NORMAL, 10000, nullptr);
+    SendMessageTimeoutW(Control("mode"), CB_SETCURSEL, static_cast<WPARAM>(row), 0, SMTO_NORMAL, 10000, nullptr);
   }
 
   // A key as the program's queue receives it, with no modifier held.
@@ -172,36 +194,68 @@ class WindowDriver : public ::testing::Test {
 TEST_F(WindowDriver, StartsCentredWithEmptyBoxesAndTheFocusInUrl) {
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
-  EXPECT_EQ(TextOf(program.Window()), L"Tunelark 0.005 For Merrowin");
+  EXPECT_EQ(TextOf(program.Window()), Gbk(form::kTitle));
 
+  const auto [width, height] = form::kOuterSize;
   RECT outer{};
   GetWindowRect(program.Window(), &outer);
-  EXPECT_EQ(outer.right - outer.left, 479);
-  EXPECT_EQ(outer.bottom - outer.top, 221);
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - 479) / 2);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - 221) / 2);
+  EXPECT_EQ(outer.right - outer.left, width);
+  EXPECT_EQ(outer.bottom - outer.top, height);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
   const LONG style = GetWindowLongW(program.Window(), GWL_STYLE);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 
-  for (int id : {kUrlId, kDownloadId, kTitleId}) EXPECT_EQ(TextOf(program.Control(id)), L"") << id;
-  EXPECT_EQ(SendMessageW(program.Control(kModeId), CB_GETCOUNT, 0, 0), static_cast<LRESULT>(kSiteCount));
-  EXPECT_EQ(SendMessageW(program.Control(kModeId), CB_GETCURSEL, 0, 0), 0);
-  EXPECT_EQ(TextOf(program.Control(kModeId)), Gbk(SiteTable[0].label));
-  EXPECT_EQ(TextOf(program.Control(kStartButtonId)), Gbk("\xBF\xAA\xCA\xBC\xBD\xE2\xCE\xF6"));  // 开始解析
-  EXPECT_EQ(program.Focus(), program.Control(kUrlId));
+  for (const char* name : {"Url", "Download", "Title"}) EXPECT_EQ(TextOf(program.Control(name)), L"") << name;
+  EXPECT_EQ(SendMessageW(program.Control("mode"), CB_GETCOUNT, 0, 0), static_cast<LRESULT>(kSiteCount));
+  EXPECT_EQ(SendMessageW(program.Control("mode"), CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(TextOf(program.Control("mode")), Gbk(SiteTable[0].label));
+  EXPECT_EQ(TextOf(program.Control("按钮4")), L"开始解析");
+  EXPECT_EQ(program.Focus(), program.Control(form::kFocusOrder[0]));
+}
+
+// Every control of the form in the group box, at its box, with its caption.
+TEST_F(WindowDriver, ControlsSitInTheGroupBoxAtTheirPlaces) {
+  RunningWindow program;
+  ASSERT_NE(program.Window(), nullptr);
+  const HWND group = GetDlgItem(program.Window(), kGroupBoxId);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(BoxIn(program.Window(), group), form::kGroupBox.box);
+  EXPECT_EQ(TextOf(group), L"");
+
+  for (const form::Control& control : form::kControls) {
+    SCOPED_TRACE(control.name);
+    const HWND child = program.Control(control.name);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), group);
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(IsWindowEnabled(child));
+    EXPECT_EQ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0, form::IsFocusStop(control.name));
+    const form::Box box = BoxIn(group, child);
+    if (control.kind == form::Kind::SiteList) {
+      // A closed list is as tall as the system makes its edit field.
+      EXPECT_EQ(box.left, control.box.left);
+      EXPECT_EQ(box.top, control.box.top);
+      EXPECT_EQ(box.width, control.box.width);
+    } else {
+      EXPECT_EQ(box, control.box);
+      EXPECT_EQ(TextOf(child), Gbk(control.caption));
+    }
+  }
 }
 
 TEST_F(WindowDriver, TabWalksTheFocusOrder) {
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
-  const int order[] = {kModeId, kStartButtonId, kDownloadId, kCopyButtonId, kTitleId, kUrlId};
-  HWND focus = program.Control(kUrlId);
-  for (int id : order) {
+  const auto& order = form::kFocusOrder;
+  HWND focus = program.Control(order[0]);
+  for (std::size_t step = 1; step <= std::size(order); ++step) {
+    const std::string_view next = order[step % std::size(order)];
     program.PressKey(focus, VK_TAB);
     // One step missed puts every later step off by one: stop at the first.
-    ASSERT_TRUE(WaitFor([&] { return program.Focus() == program.Control(id); })) << id;
-    focus = program.Control(id);
+    ASSERT_TRUE(WaitFor([&] { return program.Focus() == program.Control(next); })) << next;
+    focus = program.Control(next);
   }
 }
 
@@ -210,10 +264,10 @@ TEST_F(WindowDriver, StartButtonResolvesIntoTitleAndDownload) {
   ASSERT_NE(program.Window(), nullptr);
   const auto& row = FixtureSite::Row(kCcc333Row);
   program.PickSite(kCcc333Row);
-  program.SetText(kUrlId, Gbk(row.playPage));
-  program.Click(kStartButtonId);
-  EXPECT_EQ(TextOf(program.Control(kTitleId)), Gbk(row.title));
-  EXPECT_EQ(TextOf(program.Control(kDownloadId)), Gbk(row.download));
+  program.SetText("Url", Gbk(row.playPage));
+  program.Click("按钮4");
+  EXPECT_EQ(TextOf(program.Control("Title")), Gbk(row.title));
+  EXPECT_EQ(TextOf(program.Control("Download")), Gbk(row.download));
   EXPECT_TRUE(program.Notices().empty());
 }
 
@@ -222,16 +276,16 @@ TEST_F(WindowDriver, PausingRecipeResolvesWithTheWindowLive) {
   ASSERT_NE(program.Window(), nullptr);
   const auto& row = FixtureSite::Row(k92ccRow);
   program.PickSite(k92ccRow);
-  program.SetText(kUrlId, Gbk(row.playPage));
-  program.Click(kStartButtonId);
-  EXPECT_EQ(TextOf(program.Control(kTitleId)), Gbk(row.title));
-  EXPECT_EQ(TextOf(program.Control(kDownloadId)), Gbk(row.download));
+  program.SetText("Url", Gbk(row.playPage));
+  program.Click("按钮4");
+  EXPECT_EQ(TextOf(program.Control("Title")), Gbk(row.title));
+  EXPECT_EQ(TextOf(program.Control("Download")), Gbk(row.download));
 }
 
 TEST_F(WindowDriver, EmptyAddressShowsItsNotice) {
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
-  program.Click(kStartButtonId);
+  program.Click("按钮4");
   ASSERT_TRUE(WaitFor([&] { return !program.Notices().empty(); }));
   const SeenNotice notice = program.Notices()[0];
   EXPECT_EQ(notice.title, Gbk(kDefaultNoticeTitle));
@@ -244,8 +298,8 @@ TEST_F(WindowDriver, ClosingDuringAResolveEndsTheProgram) {
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
   program.PickSite(kHi193Row);
-  program.SetText(kUrlId, Gbk(FixtureSite::Row(kHi193Row).playPage));
-  PostMessageW(program.Control(kStartButtonId), BM_CLICK, 0, 0);
+  program.SetText("Url", Gbk(FixtureSite::Row(kHi193Row).playPage));
+  PostMessageW(program.Control("按钮4"), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitFor([&] { return !site.RequestedAddresses().empty(); }));
   PostMessageW(program.Window(), WM_CLOSE, 0, 0);
   EXPECT_EQ(program.ExitCode(), 0);
@@ -267,17 +321,17 @@ std::string ClipboardText() {
 TEST_F(WindowDriver, CopyButtonPutsWhatDownloadShowsOnTheClipboard) {
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
-  program.SetText(kDownloadId, L"http://mp3.example.com/edited by hand.mp3");
-  program.Click(kCopyButtonId);
+  program.SetText("Download", L"http://mp3.example.com/edited by hand.mp3");
+  program.Click("按钮5");
   EXPECT_EQ(ClipboardText(), "http://mp3.example.com/edited by hand.mp3");
 
   // GBK bytes go over as they are, whatever the system's code page.
-  program.SetText(kDownloadId, Gbk("\xB8\xE8.mp3"));  // 歌.mp3
-  program.Click(kCopyButtonId);
+  program.SetText("Download", Gbk("\xB8\xE8.mp3"));  // 歌.mp3
+  program.Click("按钮5");
   EXPECT_EQ(ClipboardText(), "\xB8\xE8.mp3");
 
-  program.SetText(kDownloadId, L"");
-  program.Click(kCopyButtonId);
+  program.SetText("Download", L"");
+  program.Click("按钮5");
   EXPECT_EQ(ClipboardText(), "");
 }
 
@@ -286,10 +340,10 @@ TEST_F(WindowDriver, EnterDoesNothingAndEscEndsTheProgram) {
   ASSERT_NE(program.Window(), nullptr);
   // With an empty address a click would show a notice; Enter must not click.
   SetFocus(nullptr);
-  program.PressKey(program.Control(kStartButtonId), VK_RETURN);
-  program.PressKey(program.Control(kUrlId), VK_RETURN);
+  program.PressKey(program.Control("按钮4"), VK_RETURN);
+  program.PressKey(program.Control("Url"), VK_RETURN);
   program.Settle();
-  program.PressKey(program.Control(kTitleId), VK_ESCAPE);
+  program.PressKey(program.Control("Title"), VK_ESCAPE);
   EXPECT_EQ(program.ExitCode(), 0);
   EXPECT_TRUE(program.Notices().empty());
 }

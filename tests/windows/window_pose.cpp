@@ -89,9 +89,10 @@ int main(int argc, char** argv) {
     using namespace tunelark::win32;
     HWND group = GetDlgItem(window, kGroupBoxId);
     const auto& row = FixtureSite::Row(tunelark::kCcc333Row);
-    SendMessageW(GetDlgItem(group, kModeId), CB_SETCURSEL, tunelark::kCcc333Row, 0);
-    SendMessageW(GetDlgItem(group, kUrlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Gbk(row.playPage).c_str()));
-    SendMessageTimeoutW(GetDlgItem(group, kStartButtonId), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, nullptr);
+    SendMessageW(GetDlgItem(group, ControlId("mode")), CB_SETCURSEL, tunelark::kCcc333Row, 0);
+    SendMessageW(GetDlgItem(group, ControlId("Url")), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(Gbk(row.playPage).c_str()));
+    SendMessageTimeoutW(GetDlgItem(group, ControlId("按钮4")), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, nullptr);
     SetForegroundWindow(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     std::this_thread::sleep_for(1s);

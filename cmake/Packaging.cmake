@@ -1,0 +1,35 @@
+# make package: a .deb on Linux, the zip of both programs on Windows.
+set(CPACK_PACKAGE_NAME ${TUNELARK_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR ${TUNELARK_VENDOR})
+set(CPACK_PACKAGE_CONTACT ${TUNELARK_MAINTAINER})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${TUNELARK_HOMEPAGE})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "play-page address to song title and audio address")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tunelark turns the address of a song's play page on one of thirteen Chinese\n"
+    "DJ-music sites into the song's title and the direct address of its audio\n"
+    "file, ready for the clipboard or a download manager. It has a window\n"
+    "(tunelark) and a command line (tunelark-cli) for scripts and batches.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${TUNELARK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # What the libraries do not name: the window's Chinese text needs a CJK
+  # font, and Qt loads its X11/Wayland platform plugins at run time.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-qpa-plugins")
+  set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+endif()
+
+include(CPack)

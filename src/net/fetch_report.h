@@ -1,0 +1,47 @@
+// What one try of a fetch came to, for a front end that says why a download
+// failed (the command line) or traces every fetch (its --verbose). The
+// fetch's result toward the recipes does not change: they still get the
+// bytes, as a rule none on failure; the report travels beside them, to the
+// observer of the thread that fetched, while a ScopedFetchObserver lives.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tunelark {
+
+struct FetchReport {
+  std::string_view address;  // as the caller gave it
+  long status = 0;           // of the final response; 0 when none arrived
+  std::size_t bytes = 0;     // of the body returned
+  std::chrono::milliseconds elapsed{0};
+  // Why the transfer failed, in plain words ("connection refused"); empty
+  // when it ended normally.
+  std::string failure;
+  int attempt = 1;           // 1 for the first try
+  // The fetch will be tried again after `retryDelay`; otherwise this report
+  // is the fetch's last.
+  bool willRetry = false;
+  std::chrono::milliseconds retryDelay{0};
+};
+
+using FetchObserver = std::function<void(const FetchReport& report)>;
+
+class ScopedFetchObserver {
+ public:
+  explicit ScopedFetchObserver(FetchObserver observer);
+  ~ScopedFetchObserver();
+  ScopedFetchObserver(const ScopedFetchObserver&) = delete;
+  ScopedFetchObserver& operator=(const ScopedFetchObserver&) = delete;
+
+ private:
+  FetchObserver previous_;
+};
+
+// Hands the report to the calling thread's observer, if there is one.
+void ReportFetch(const FetchReport& report);
+
+}  // namespace tunelark
