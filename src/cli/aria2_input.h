@@ -10,14 +10,11 @@ namespace tunelark {
 struct ResolveRecord;
 
 // The record's entry: the audio address, then " referer=" with the play page
-// (media hosts refuse requests without it) and " out=" with the file name,
-// when the address has one. Nothing for a record without an audio address.
-// Addresses go out as they would on the wire, so no byte of a page can break
-// the entry's lines.
-std::string FormatAria2Entry(const ResolveRecord& record);
-
-// The file name an audio address gives: its last path segment, without
-// query or fragment; empty when there is none to use.
-std::string FileNameOfAddress(std::string_view address);
+// (media hosts refuse requests without it) and " out=" with the file name
+// --download would give it by `outputTemplate`. Nothing for a record
+// without an audio address. Addresses go out as they would on the wire, and
+// the file name is a safe one, so no byte of a page can break the entry's
+// lines.
+std::string FormatAria2Entry(const ResolveRecord& record, std::string_view outputTemplate);
 
 }  // namespace tunelark

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/site_detection.h"
+#include "cli/title_tag.h"
 
 #ifndef TUNELARK_VERSION
 #error "TUNELARK_VERSION must be defined by the build"
@@ -48,7 +49,9 @@ std::string Footer() {
          "  batch      tunelark-cli -N 8 -g -a songs.txt\n"
          "             tunelark-cli --aria2 -a songs.txt | aria2c -i -\n"
          "  network    tunelark-cli --retries 5 --socket-timeout 10 --proxy socks5://127.0.0.1:1080 ADDRESS\n"
-         "             tunelark-cli -v ADDRESS   (which fetch failed, which marker is missing)";
+         "             tunelark-cli -v ADDRESS   (which fetch failed, which marker is missing)\n"
+         "  download   tunelark-cli -d -P ~/Music -a songs.txt\n"
+         "             tunelark-cli -d -o '%(site)s-%(id)s %(title)s.%(ext)s' --download-archive done.txt -a songs.txt";
 }
 
 }  // namespace
@@ -64,6 +67,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   constexpr const char* kOutput = "Output";
   constexpr const char* kNetwork = "Network";
   constexpr const char* kBatch = "Batch";
+  constexpr const char* kDownload = "Download";
 
   auto* siteOption = app.add_option("--site", site, "site row " + SiteRowRange() + ", or its key (see --list-sites)")
                          ->type_name("SITE")->group(kSelection);
@@ -83,7 +87,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                           ->group(kOutput);
 
   auto* retriesOption = app.add_option("--retries", options.retries,
-                                       "try a fetch that received nothing N more times (default 2; 0: never)")
+                                       "try a fetch that received nothing N more times (default 2; 0: never); a "
+                                       "download, N broken transfers in a row (default " +
+                                           std::to_string(kDefaultDownloadRetries) + ")")
                             ->type_name("N")->check(CLI::NonNegativeNumber)->group(kNetwork);
   auto* timeoutOption = app.add_option("--socket-timeout", options.socketTimeoutSeconds,
                                        "give up connecting, or a stalled transfer, after SECONDS (default 30)")
@@ -97,6 +103,32 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                           ->type_name("FILE")->group(kBatch);
   auto* jobsOption = app.add_option("-N,--jobs", options.jobs, "resolve up to N addresses at once (default 4)")
                          ->type_name("N")->check(CLI::PositiveNumber)->group(kBatch);
+  DownloadOptions& download = options.download;
+  auto* downloadFlag =
+      app.add_flag("-d,--download", download.enabled, "download each song's audio into a file")->group(kDownload);
+  auto* pathsOption = app.add_option("-P,--paths", download.folder, "save into DIR (default: here; made if missing)")
+                          ->type_name("DIR")->group(kDownload);
+  auto* outputOption = app.add_option("-o,--output", download.outputTemplate,
+                                      "file name from %(title)s, %(ext)s, %(site)s and %(id)s (default " +
+                                          std::string(kDefaultOutputTemplate) + ")")
+                           ->type_name("TEMPLATE")->group(kDownload);
+  bool noContinue = false;
+  auto* noContinueFlag = app.add_flag("--no-continue", noContinue, "start an unfinished NAME.part over instead of "
+                                                                   "continuing it")
+                             ->group(kDownload);
+  auto* overwriteFlag = app.add_flag("--force-overwrites", download.overwrite, "replace a file of the same name")
+                            ->group(kDownload);
+  auto* archiveOption = app.add_option("--download-archive", download.archive,
+                                       "skip the songs FILE lists, and list each song downloaded")
+                            ->type_name("FILE")->group(kDownload);
+  auto* embedFlag = app.add_flag("--embed-metadata", download.embedMetadata,
+                                 "write the title into the file's tags (MP3, M4A, MP4, WMA)")
+                        ->group(kDownload);
+  bool newline = false;
+  bool noProgress = false;
+  auto* newlineFlag = app.add_flag("--newline", newline, "print each progress update as a line of its own")
+                          ->group(kDownload);
+  auto* noProgressFlag = app.add_flag("--no-progress", noProgress, "print no progress")->group(kDownload);
   auto* addressArgs = app.add_option("ADDRESS", options.addresses, "play-page addresses");
   app.set_version_flag("--version", "tunelark-cli " TUNELARK_VERSION);
 
@@ -105,7 +137,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   jsonFlag->excludes(urlFlag)->excludes(titleFlag);
   aria2Flag->excludes(jsonFlag)->excludes(urlFlag)->excludes(titleFlag);
   listFlag->excludes(siteOption)->excludes(titleFlag)->excludes(urlFlag)->excludes(batchOption)
-      ->excludes(addressArgs)->excludes(aria2Flag);
+      ->excludes(addressArgs)->excludes(aria2Flag)->excludes(downloadFlag);
+  downloadFlag->excludes(aria2Flag);
+  newlineFlag->excludes(noProgressFlag);
+  for (CLI::Option* option : {pathsOption, noContinueFlag, overwriteFlag, archiveOption, embedFlag, newlineFlag,
+                              noProgressFlag}) {
+    option->needs(downloadFlag);
+  }
   // The help shows what each option takes, not the exclusions just made.
   siteOption->option_text("SITE");
   batchOption->option_text("FILE");
@@ -113,8 +151,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   retriesOption->option_text("N");
   timeoutOption->option_text("SECONDS");
   proxyOption->option_text("URL");
+  pathsOption->option_text("DIR");
+  outputOption->option_text("TEMPLATE");
+  archiveOption->option_text("FILE");
   addressArgs->option_text("...");
-  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag}) flag->option_text(" ");
+  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag, downloadFlag,
+                            noContinueFlag, overwriteFlag, embedFlag, newlineFlag, noProgressFlag}) {
+    flag->option_text(" ");
+  }
 
   try {
     app.parse(argc, argv);
@@ -134,6 +178,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
       return UsageError("unknown site '" + site + "'; use a row " + SiteRowRange() + " or one of the keys " + SiteKeyList());
     }
   }
+  if (const auto failure = OutputTemplateError(download.outputTemplate)) return UsageError(*failure);
+  if (download.embedMetadata && !TitleTagsAvailable()) {
+    return UsageError("--embed-metadata is not available in this build");
+  }
+  download.resume = !noContinue;
+  if (retriesOption->count() > 0) download.retries = options.retries;
+  if (newline) download.progress = ProgressChoice::Lines;
+  if (noProgress) download.progress = ProgressChoice::None;
   ParsedCommandLine parsed;
   parsed.options = std::move(options);
   return parsed;

@@ -6,10 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_template.h"
+#include "net/download_limits.h"
+
 namespace tunelark {
 
 inline constexpr std::size_t kDefaultJobs = 4;
 inline constexpr int kDefaultRetries = 2;
+
+enum class ProgressChoice {
+  WhenTerminal,  // drawn in place while standard error is a terminal
+  Lines,         // --newline
+  None,          // --no-progress
+};
+
+struct DownloadOptions {
+  bool enabled = false;                   // -d
+  std::string folder = ".";               // -P, UTF-8
+  std::string outputTemplate{kDefaultOutputTemplate};
+  bool resume = true;                     // off with --no-continue
+  bool overwrite = false;                 // --force-overwrites
+  std::optional<std::string> archive;     // --download-archive
+  bool embedMetadata = false;
+  int retries = kDefaultDownloadRetries;  // --retries, when given, counts here too
+  ProgressChoice progress = ProgressChoice::WhenTerminal;
+};
 
 struct CliOptions {
   int siteRow = -1;  // from --site; -1 when the host of each address decides
@@ -25,6 +46,7 @@ struct CliOptions {
   std::optional<std::string> proxy;         // absent: the environment decides; empty: direct
   std::optional<std::string> batchFile;  // "-" for standard input
   std::vector<std::string> addresses;    // as given, in order
+  DownloadOptions download;
 };
 
 struct ParsedCommandLine {

@@ -16,8 +16,10 @@
 #include "cli/output_format.h"
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
+#include "cli/song_download.h"
 #include "net/fetch_report.h"
 #include "net/fetch_settings.h"
+#include "net/part_file.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
 #include "resolver/step_trace.h"
@@ -131,6 +133,26 @@ ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings&
   }
 }
 
+// The song of a resolved record fetched, when asked for; a failure of the
+// download's own ends that record's download, not the run.
+void DownloadOne(ResolveRecord& record, const DownloadOptions& options, DownloadArchive* archive,
+                 ProgressLine& progress) {
+  try {
+    DownloadSong(record, options, archive, progress);
+  } catch (const std::exception& error) {
+    record.file = SongFile{SongFile::Outcome::Failed, {}, error.what()};
+  }
+}
+
+ProgressStyle StyleOf(ProgressChoice choice, bool errIsTerminal) {
+  switch (choice) {
+    case ProgressChoice::WhenTerminal: return errIsTerminal ? ProgressStyle::InPlace : ProgressStyle::None;
+    case ProgressChoice::Lines: return ProgressStyle::Lines;
+    case ProgressChoice::None: break;
+  }
+  return ProgressStyle::None;
+}
+
 void PrintErrorStream(const ResolveRecord& record, std::ostream& err) {
   for (const ErrorStreamEntry& entry : record.errorStream) {
     err << entry.line;
@@ -171,7 +193,8 @@ OutputMode ModeOf(const CliOptions& options) {
 
 }  // namespace
 
-int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
   const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
   switch (parsed.outcome) {
     case ParsedCommandLine::Outcome::ShowText:
@@ -202,13 +225,25 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   const OutputMode mode = ModeOf(options);
 
   if (const auto failure = ConfigureNetwork(options)) return UsageError(err, *failure);
+  DownloadArchive archive;
+  if (options.download.archive) {
+    if (const auto failure = archive.Load(Utf8Path(*options.download.archive))) return UsageError(err, *failure);
+  }
+  DownloadArchive* const archiveInUse = options.download.archive ? &archive : nullptr;
+  ProgressLine progress(err, StyleOf(options.download.progress, errIsTerminal));
+
   const RunSettings settings{options.verbose};
   bool allResolved = true;
   bool onceNoticeShown = false;
   RunInOrder<ResolveRecord>(
       addresses.size(), options.jobs,
-      [&](std::size_t i) { return ResolveOne(addresses[i], rows[i], settings); },
+      [&](std::size_t i) {
+        ResolveRecord record = ResolveOne(addresses[i], rows[i], settings);
+        if (options.download.enabled) DownloadOne(record, options.download, archiveInUse, progress);
+        return record;
+      },
       [&](std::size_t, ResolveRecord&& record) {
+        progress.Clear();
         // The one-time notice belongs to the first address, in their order,
         // whose run showed it, as if they had been resolved one by one.
         if (record.onceNotice) {
@@ -216,11 +251,13 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
           onceNoticeShown = true;
         }
         PrintErrorStream(record, err);
-        out << (options.aria2 ? FormatAria2Entry(record) : FormatRecord(record, mode)) << std::flush;
+        out << (options.aria2 ? FormatAria2Entry(record, options.download.outputTemplate) : FormatRecord(record, mode)) << std::flush;
         if (!record.ok) {
           allResolved = false;
           err << "tunelark-cli: no audio address found in " << DisplayLine(record.address) << '\n' << std::flush;
         }
+        err << DownloadNotice(record) << std::flush;
+        if (record.file && record.file->outcome == SongFile::Outcome::Failed) allResolved = false;
       });
   return Finish(out, err, allResolved ? kExitAllResolved : kExitSomeUnresolved);
 }

@@ -70,7 +70,8 @@ std::string FormatNoticeMessage(std::string_view text) {
 std::string FormatRecord(const ResolveRecord& record, OutputMode mode) {
   switch (mode) {
     case OutputMode::Labelled:
-      return "Title: " + DisplayLine(record.title) + "\nDownload: " + DisplayLine(record.download) + '\n';
+      return "Title: " + DisplayLine(record.title) + "\nDownload: " + DisplayLine(record.download) + '\n' +
+             (record.file && !record.file->path.empty() ? "File: " + DisplayLine(record.file->path) + '\n' : "");
     case OutputMode::TitleOnly:
       return DisplayLine(record.title) + '\n';
     case OutputMode::DownloadOnly:
@@ -86,12 +87,17 @@ std::string FormatRecord(const ResolveRecord& record, OutputMode mode) {
                        {"title", DisplayUtf8(notice.title ? std::string_view(*notice.title) : kDefaultNoticeTitle)},
                        {"icon", IconName(notice.icon)}});
   }
-  return JsonLine({{"address", DisplayUtf8(record.address)},
-                   {"site", SiteKey(record.siteRow)},
-                   {"title", DisplayUtf8(record.title)},
-                   {"download", DisplayUtf8(record.download)},
-                   {"ok", record.ok},
-                   {"notices", std::move(notices)}});
+  Json line = {{"address", DisplayUtf8(record.address)},
+               {"site", SiteKey(record.siteRow)},
+               {"title", DisplayUtf8(record.title)},
+               {"download", DisplayUtf8(record.download)},
+               {"ok", record.ok},
+               {"notices", std::move(notices)}};
+  if (record.file) {
+    const bool onDisk = record.file->outcome != SongFile::Outcome::Failed && !record.file->path.empty();
+    line["file"] = onDisk ? Json(DisplayUtf8(record.file->path)) : Json(nullptr);
+  }
+  return JsonLine(line);
 }
 
 std::string FormatSiteList(bool json) {

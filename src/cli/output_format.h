@@ -27,7 +27,9 @@ std::string DisplayLine(std::string_view bytes);
 std::string FormatNoticeMessage(std::string_view text);
 
 // The record's lines in one of the plain modes, or its JSON line; each line
-// ends in "\n". Plain lines hold no line break but their last: see
+// ends in "\n". After --download, the labelled mode adds "File: " and the
+// path, and JSON a "file" with the path written or kept (null when the
+// download failed). Plain lines hold no line break but their last: see
 // DisplayLine. JSON holds the texts exactly, decoded for display.
 std::string FormatRecord(const ResolveRecord& record, OutputMode mode);
 

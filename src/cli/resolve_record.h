@@ -10,6 +10,19 @@
 
 namespace tunelark {
 
+// What --download made of a record's audio address.
+struct SongFile {
+  enum class Outcome {
+    Saved,
+    Kept,      // a file of that name was there and stays
+    Archived,  // the download archive lists the song
+    Failed,
+  };
+  Outcome outcome = Outcome::Failed;
+  std::string path;    // UTF-8; the file written or kept, empty when no name was reached
+  std::string reason;  // why it failed
+};
+
 struct ResolveRecord {
   std::string address;  // as given
   int siteRow = -1;
@@ -21,6 +34,7 @@ struct ResolveRecord {
   // printer keeps it only on the first record in address order.
   std::optional<std::size_t> onceNotice;
   bool ok = false;       // FoundAudioAddress(download)
+  std::optional<SongFile> file;  // with --download, for a record with audio
 };
 
 // Whether a download text is an audio address at all. Empty is not; nor is a

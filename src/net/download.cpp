@@ -135,6 +135,7 @@ class Session final : public DownloadReceiver {
   bool NameFor(std::string_view extension) {
     extension_ = extension;
     fileName_ = job_.fileName(extension);
+    if (fileName_.empty()) return Fail("no file name can be made for this song");
     final_ = job_.folder / Utf8Path(fileName_);
     part_ = job_.folder / Utf8Path(fileName_ + std::string(kPartSuffix));
     std::error_code error;

@@ -463,8 +463,8 @@ TEST_F(CliTest, SeveralAtOnceKeepTheOrderOfTheAddresses) {
 }
 
 // The aria2 input file, read by aria2c itself through the fixture site:
-// each song saved under its address's file name, requested with its play
-// page as Referer.
+// each song saved under the name --download gives it (its title and its
+// address's extension), requested with its play page as Referer.
 TEST_F(CliTest, Aria2cDownloadsWhatAria2OutputLists) {
   const FixtureRow& ccc333 = FixtureSite::Row(kCcc333Row);
   const FixtureRow& hcdj = FixtureSite::Row(kHcdjRow);
@@ -472,8 +472,10 @@ TEST_F(CliTest, Aria2cDownloadsWhatAria2OutputLists) {
   site_.Serve(hcdj.download, "hcdj song bytes");
   const ChildResult listed = Cli({"--aria2", ccc333.playPage, "http://www.ccc333.com/play/missing.html", hcdj.playPage});
   EXPECT_EQ(listed.exitStatus, 1) << "the missing page has no audio address";
-  EXPECT_EQ(listed.out, ccc333.download + "\n  referer=" + ccc333.playPage + "\n  out=12345.mp3\n" + hcdj.download +
-                            "\n  referer=" + hcdj.playPage + "\n  out=50505.wma\n");
+  const std::string ccc333Name = DisplayUtf8(ccc333.title) + ".mp3";
+  const std::string hcdjName = DisplayUtf8(hcdj.title) + ".wma";
+  EXPECT_EQ(listed.out, ccc333.download + "\n  referer=" + ccc333.playPage + "\n  out=" + ccc333Name + "\n" +
+                            hcdj.download + "\n  referer=" + hcdj.playPage + "\n  out=" + hcdjName + "\n");
 
   char folderTemplate[] = "/tmp/tunelark-aria2-XXXXXX";
   ASSERT_NE(mkdtemp(folderTemplate), nullptr);
@@ -488,8 +490,8 @@ TEST_F(CliTest, Aria2cDownloadsWhatAria2OutputLists) {
     std::ifstream file(folder + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
   };
-  EXPECT_EQ(read("12345.mp3"), "ccc333 song bytes");
-  EXPECT_EQ(read("50505.wma"), "hcdj song bytes");
+  EXPECT_EQ(read(ccc333Name), "ccc333 song bytes");
+  EXPECT_EQ(read(hcdjName), "hcdj song bytes");
   std::vector<std::string> referers;
   for (const auto& request : site_.Requests()) referers.push_back(request.Header("Referer").value_or("(none)"));
   std::sort(referers.begin(), referers.end());

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "fixture_song.h"
 #include "text/code_page.h"
 
 namespace tunelark::testing {
@@ -133,6 +134,17 @@ std::optional<std::filesystem::path> FileOf(std::string_view address) {
   return folder->second / path;
 }
 
+// The song behind a row's audio address, of the kind its extension names.
+std::optional<std::string> SongOf(std::string_view address) {
+  constexpr std::size_t kSongBytes = std::size_t{1} << 20;
+  for (const FixtureRow& row : Rows()) {
+    if (!row.download.empty() && row.download == address) {
+      return FixtureSong(address.substr(address.rfind('.') + 1), kSongBytes);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 const FixtureRow& FixtureSite::Row(int row) { return Rows().at(static_cast<std::size_t>(row)); }
@@ -209,6 +221,7 @@ void FixtureSite::Answer(Connection& connection) {
       body = ReadFile(*file);
     }
   }
+  if (!body) body = SongOf(address);
   if (body) {
     SendResponse(connection, 200, *body);
   } else {

@@ -2,7 +2,8 @@
 // site's real hosts from the files under tests/fixtures/sites/<key>/<host>/.
 // A test points http_proxy at it (ScopedFixtureProxy) and resolves the
 // play-page addresses below exactly as it would against the real sites.
-// An address without a file answers 404.
+// A row's audio address answers with a generated song of its kind
+// (fixture_song.h); any other address without a file answers 404.
 #pragma once
 
 #include <chrono>
