@@ -1,6 +1,10 @@
 // The pieces of the command line that decide something on their own: which
 // site an address or argument names, what a batch list holds, how page texts
 // are made safe lines, and when a download counts as found.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,8 +14,10 @@
 #include "cli/batch_input.h"
 #include "cli/cli_run.h"
 #include "cli/output_format.h"
+#include "cli/progress_line.h"
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
+#include "fixture_site.h"
 #include "site_rows.h"
 
 namespace tunelark {
@@ -113,6 +119,36 @@ TEST(RunCliTest, OutputThatCannotBeWrittenIsNoSuccess) {
     EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), in, out, err), kExitSomeUnresolved) << argv[1];
     EXPECT_EQ(err.str(), "tunelark-cli: cannot write to standard output\n");
   }
+}
+
+TEST(ProgressTextTest, ShowsWhatIsKnown) {
+  using std::chrono::seconds;
+  EXPECT_EQ(ProgressText({"a.mp3", 3 << 20, 12 << 20}, seconds(3)), "a.mp3   25.0%  3.0 MiB of 12.0 MiB  1.0 MiB/s  ETA 0:09");
+  EXPECT_EQ(ProgressText({"a.mp3", 500, std::nullopt}, seconds(1)), "a.mp3  500 B  500 B/s");
+  EXPECT_EQ(ProgressText({"a.mp3", 0, 100}, seconds(0)), "a.mp3    0.0%  0 B of 100 B");
+  EXPECT_EQ(ProgressText({"a.mp3", 1024, 1 << 30}, seconds(1)), "a.mp3    0.0%  1.0 KiB of 1.0 GiB  1.0 KiB/s  ETA 291:16:15");
+}
+
+// On a terminal the line is redrawn in place with carriage returns, and each
+// finished file leaves its last state on a line of its own.
+TEST(RunCliTest, ProgressIsDrawnInPlaceOnATerminal) {
+  testing::FixtureSite site;
+  const testing::ScopedFixtureProxy proxy(site);
+  const std::string folder = ::testing::TempDir() + "tunelark-progress-" + std::to_string(::getpid());
+  const std::string page = testing::FixtureSite::Row(kCcc333Row).playPage;
+  const std::vector<const char*> argv{"tunelark-cli", "-d", "--force-overwrites", "-g", "-P", folder.c_str(), page.c_str()};
+  std::istringstream in;
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunCli(static_cast<int>(argv.size()), argv.data(), in, out, err, true), kExitAllResolved) << err.str();
+  EXPECT_EQ(out.str(), testing::FixtureSite::Row(kCcc333Row).download + "\n");
+  const std::string drawn = err.str();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.front(), '\r');
+  EXPECT_EQ(drawn.back(), '\n');
+  EXPECT_NE(drawn.find("100.0%"), std::string::npos);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '\n'), 1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
