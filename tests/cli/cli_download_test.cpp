@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "fixture_site.h"
 #include "fixture_song.h"
+#include "scratch_folder.h"
 #include "site_rows.h"
 #include "text/code_page.h"
 
@@ -31,6 +32,8 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::ChildResult;
+using testing::FileNames;
+using testing::ReadBytes;
 using testing::FixtureRow;
 using testing::FixtureSite;
 
@@ -39,11 +42,6 @@ constexpr const char* kCcc333File = "\xe6\x9e\x81\xe9\x99\x90 DJ \xe5\x97\xa8\xe
 constexpr const char* kHcdjFile = "\xe8\xbd\xa6\xe8\xbd\xbd" "DJ \xe9\x87\x8d\xe4\xbd\x8e\xe9\x9f\xb3\xe4\xb8\xb2\xe7\x83\xa7.wma";  // 车载DJ 重低音串烧.wma
 constexpr const char* kMixdjFile =
     "MixDJ \xe7\x94\xb5\xe5\xad\x90\xe6\xb7\xb7\xe9\x9f\xb3 \xe7\xb2\xbe\xe9\x80\x89.m4a";  // MixDJ 电子混音 精选.m4a
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -54,22 +52,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  if (!fs::exists(folder)) return names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class CliDownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tunelark-cli-download-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   ChildResult Cli(std::vector<std::string> arguments) {
     ChildResult result =
@@ -92,7 +76,8 @@ class CliDownloadTest : public ::testing::Test {
   }
 
   FixtureSite site_;
-  fs::path folder_;
+  testing::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(CliDownloadTest, SavesEachSongUnderItsTitleAndKeepsTheRecordsClean) {
@@ -102,10 +87,10 @@ TEST_F(CliDownloadTest, SavesEachSongUnderItsTitleAndKeepsTheRecordsClean) {
   EXPECT_EQ(result.out, FixtureSite::Row(kCcc333Row).download + "\n" + FixtureSite::Row(kHcdjRow).download + "\n" +
                             FixtureSite::Row(kMixdjRow).download + "\n");
   EXPECT_THAT(Lines(result.err), ::testing::Contains(HasSubstr("xxx.mp3")).Times(1)) << "MixDJ's notice only";
-  EXPECT_THAT(FolderNames(folder_), ::testing::UnorderedElementsAre(kCcc333File, kHcdjFile, kMixdjFile));
-  EXPECT_TRUE(ReadFile(folder_ / kCcc333File) == SongOf(kCcc333Row)) << folder_ / kCcc333File;
-  EXPECT_TRUE(ReadFile(folder_ / kHcdjFile) == SongOf(kHcdjRow)) << folder_ / kHcdjFile;
-  EXPECT_TRUE(ReadFile(folder_ / kMixdjFile) == SongOf(kMixdjRow)) << folder_ / kMixdjFile;
+  EXPECT_THAT(FileNames(folder_), ::testing::UnorderedElementsAre(kCcc333File, kHcdjFile, kMixdjFile));
+  EXPECT_TRUE(ReadBytes(folder_ / kCcc333File) == SongOf(kCcc333Row)) << folder_ / kCcc333File;
+  EXPECT_TRUE(ReadBytes(folder_ / kHcdjFile) == SongOf(kHcdjRow)) << folder_ / kHcdjFile;
+  EXPECT_TRUE(ReadBytes(folder_ / kMixdjFile) == SongOf(kMixdjRow)) << folder_ / kMixdjFile;
   const auto requests = site_.Requests();
   const auto song = std::find_if(requests.begin(), requests.end(), [](const testing::ReceivedRequest& r) {
     return r.Path() == "/2026/12345.mp3";
@@ -136,7 +121,7 @@ TEST_F(CliDownloadTest, AWebPageForTheSongFailsTheRunAndSaysWhy) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(nlohmann::json::parse(result.out)["file"], nullptr);
   EXPECT_EQ(result.err, "tunelark-cli: cannot download " + row.download + ": the server sent a web page, not audio\n");
-  EXPECT_THAT(FolderNames(folder_), IsEmpty());
+  EXPECT_THAT(FileNames(folder_), IsEmpty());
 }
 
 TEST_F(CliDownloadTest, AnExistingFileIsKeptUnlessForced) {
@@ -146,12 +131,12 @@ TEST_F(CliDownloadTest, AnExistingFileIsKeptUnlessForced) {
   const ChildResult kept = Cli({"-d", "-P", folder_.string(), "-g", row.playPage});
   EXPECT_EQ(kept.exitStatus, 0);
   EXPECT_THAT(kept.err, HasSubstr("is already there; kept"));
-  EXPECT_EQ(ReadFile(folder_ / kCcc333File), "mine");
+  EXPECT_EQ(ReadBytes(folder_ / kCcc333File), "mine");
   EXPECT_EQ(RequestsFor(row.download), 0U);
 
   const ChildResult forced = Cli({"-d", "--force-overwrites", "-P", folder_.string(), "-g", row.playPage});
   EXPECT_EQ(forced.exitStatus, 0) << forced.err;
-  EXPECT_TRUE(ReadFile(folder_ / kCcc333File) == SongOf(kCcc333Row)) << folder_ / kCcc333File;
+  EXPECT_TRUE(ReadBytes(folder_ / kCcc333File) == SongOf(kCcc333Row)) << folder_ / kCcc333File;
 }
 
 TEST_F(CliDownloadTest, TheArchiveListsWhatWasFetchedAndSkipsItNextTime) {
@@ -161,7 +146,7 @@ TEST_F(CliDownloadTest, TheArchiveListsWhatWasFetchedAndSkipsItNextTime) {
   const std::vector<std::string> first{"-d", "-g", "-P", (folder_ / "songs").string(), "--download-archive",
                                        archive.string(), ccc333.playPage};
   ASSERT_EQ(Cli(first).exitStatus, 0);
-  EXPECT_EQ(ReadFile(archive), "ccc333 " + ccc333.download + "\n");
+  EXPECT_EQ(ReadBytes(archive), "ccc333 " + ccc333.download + "\n");
 
   fs::remove_all(folder_ / "songs");
   site_.ClearRequests();
@@ -171,8 +156,8 @@ TEST_F(CliDownloadTest, TheArchiveListsWhatWasFetchedAndSkipsItNextTime) {
   EXPECT_EQ(again.err, "tunelark-cli: " + ccc333.download + " is in the download archive; skipped\n");
   EXPECT_EQ(RequestsFor(ccc333.download), 0U);
   EXPECT_EQ(RequestsFor(hcdj.download), 1U);
-  EXPECT_THAT(FolderNames(folder_ / "songs"), ::testing::ElementsAre(kHcdjFile));
-  EXPECT_EQ(ReadFile(archive), "ccc333 " + ccc333.download + "\nhcdj " + hcdj.download + "\n");
+  EXPECT_THAT(FileNames(folder_ / "songs"), ::testing::ElementsAre(kHcdjFile));
+  EXPECT_EQ(ReadBytes(archive), "ccc333 " + ccc333.download + "\nhcdj " + hcdj.download + "\n");
 }
 
 TEST_F(CliDownloadTest, TheOutputTemplateNamesTheFile) {
@@ -180,7 +165,7 @@ TEST_F(CliDownloadTest, TheOutputTemplateNamesTheFile) {
   const ChildResult result = Cli({"-d", "-g", "-P", folder_.string(), "-o", "%(site)s/%(id)s 100%%.%(ext)s",
                                   row.playPage});
   EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_THAT(FolderNames(folder_), ::testing::ElementsAre("hcdj_50505 100%.wma"));
+  EXPECT_THAT(FileNames(folder_), ::testing::ElementsAre("hcdj_50505 100%.wma"));
 }
 
 TEST_F(CliDownloadTest, UsageErrorsComeBeforeAnyFetch) {

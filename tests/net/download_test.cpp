@@ -16,6 +16,7 @@
 
 #include "audio_server.h"
 #include "loopback_server.h"
+#include "scratch_folder.h"
 #include "net/download.h"
 #include "net/safe_file_name.h"
 #include "routes.h"
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::AudioAnswer;
 using testing::Connection;
+using testing::FileNames;
+using testing::ReadBytes;
 using testing::LoopbackServer;
 using testing::Routes;
 using testing::SendAudio;
@@ -44,33 +47,13 @@ std::string AudioBytes(std::size_t size) {
   return bytes;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  if (!fs::exists(folder)) return names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class DownloadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tunelark-download-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
 
   DownloadJob Job(const std::string& address, std::string title = "song") const {
     DownloadJob job;
@@ -84,7 +67,8 @@ class DownloadTest : public ::testing::Test {
     return job;
   }
 
-  fs::path folder_;
+  testing::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.Path();
 };
 
 TEST_F(DownloadTest, SavesTheBodyUnderTheTitleWithTheRequestOfPageFetch) {
@@ -93,8 +77,8 @@ TEST_F(DownloadTest, SavesTheBodyUnderTheTitleWithTheRequestOfPageFetch) {
   const DownloadResult result = Download(Job(server.BaseUrl() + "/2026/12345.mp3"));
   ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
   EXPECT_EQ(result.file, folder_ / "song.mp3");
-  EXPECT_EQ(ReadFile(result.file), audio);
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.mp3"});
+  EXPECT_EQ(ReadBytes(result.file), audio);
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"song.mp3"});
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1U);
   EXPECT_EQ(requests[0].requestLine, "GET /2026/12345.mp3 HTTP/1.0");
@@ -132,7 +116,7 @@ TEST_P(DownloadRefusal, FailsAndLeavesNoFile) {
   const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3"));
   EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
   EXPECT_EQ(result.reason, GetParam().reason);
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{});
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{});
   EXPECT_EQ(server.RequestCount(), 1U) << "a refusal is not tried again";
 }
 
@@ -166,8 +150,8 @@ TEST_F(DownloadTest, AShortBodyKeepsThePartAndFails) {
   const DownloadResult result = Download(job);
   EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
   EXPECT_NE(result.reason.find("40000 of 100000 bytes"), std::string::npos) << result.reason;
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.mp3.part"});
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3.part"), audio.substr(0, 40000));
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"song.mp3.part"});
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3.part"), audio.substr(0, 40000));
 }
 
 TEST_F(DownloadTest, APartIsContinuedWithARange) {
@@ -177,8 +161,8 @@ TEST_F(DownloadTest, APartIsContinuedWithARange) {
   WriteFile(folder_ / "song.mp3.part", audio.substr(0, 30000));
   const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3"));
   ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.mp3"});
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"song.mp3"});
   EXPECT_EQ(server.Requests().at(0).Header("Range"), "bytes=30000-");
 }
 
@@ -190,7 +174,7 @@ TEST_F(DownloadTest, APartIsStartedOverWithoutContinue) {
   DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
   job.resume = false;
   ASSERT_EQ(Download(job).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(server.Requests().at(0).HeaderCount("Range"), 0);
 }
 
@@ -200,7 +184,7 @@ TEST_F(DownloadTest, AWholeAnswerToARangeStartsOver) {
   fs::create_directories(folder_);
   WriteFile(folder_ / "song.mp3.part", audio.substr(0, 20000));
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
 }
 
 TEST_F(DownloadTest, A416OnACompletePartFinishesIt) {
@@ -209,7 +193,7 @@ TEST_F(DownloadTest, A416OnACompletePartFinishesIt) {
   fs::create_directories(folder_);
   WriteFile(folder_ / "song.mp3.part", audio);
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(server.RequestCount(), 1U);
 }
 
@@ -219,7 +203,7 @@ TEST_F(DownloadTest, A416OnAnOversizedPartStartsOver) {
   fs::create_directories(folder_);
   WriteFile(folder_ / "song.mp3.part", audio + "extra");
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(server.RequestCount(), 2U);
 }
 
@@ -244,7 +228,7 @@ TEST_F(DownloadTest, TransfersCutAtRandomEndByteIdentical) {
   for (int i = 0; i < 20; ++i) {
     const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3", "song " + std::to_string(i)));
     ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << i << ": " << result.reason;
-    EXPECT_EQ(ReadFile(result.file), audio) << i;
+    EXPECT_EQ(ReadBytes(result.file), audio) << i;
   }
   EXPECT_GT(server.RequestCount(), 40U) << "the transfers were hardly cut";
 }
@@ -259,7 +243,7 @@ TEST_F(DownloadTest, CutTransfersWithoutRangeSupportStartOver) {
                          }});
   });
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(server.RequestCount(), 3U);
 }
 
@@ -270,14 +254,14 @@ TEST_F(DownloadTest, GivesUpAfterTheRetriesInARowThatGainNothing) {
   const DownloadResult result = Download(job);
   EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
   EXPECT_EQ(server.RequestCount(), 3U);
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{});
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{});
 }
 
 TEST_F(DownloadTest, ABodyWithoutLengthEndsWhereTheServerCloses) {
   const std::string audio = AudioBytes(70000);
   LoopbackServer server([&](Connection& c) { SendResponse(c, 200, audio, {}, false); });
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
 }
 
 TEST_F(DownloadTest, RedirectsAreFollowedWithTheRefererKept) {
@@ -287,7 +271,7 @@ TEST_F(DownloadTest, RedirectsAreFollowedWithTheRefererKept) {
                             .On("/real/a.mp3", [&](Connection& c) { SendAudio(c, audio, {}); })
                             .AsHandler());
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(server.Requests().at(1).Header("Referer"), kPlayPage);
 }
 
@@ -317,7 +301,7 @@ TEST_P(DownloadKind, NamesTheExtension) {
   const DownloadResult result = Download(Job(server.BaseUrl() + GetParam().path));
   ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
   EXPECT_EQ(result.file.filename(), GetParam().fileName);
-  EXPECT_EQ(ReadFile(result.file), body);
+  EXPECT_EQ(ReadBytes(result.file), body);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -337,13 +321,13 @@ TEST_F(DownloadTest, AnExistingFileIsKeptUnlessOverwritten) {
   const DownloadResult skipped = Download(Job(server.BaseUrl() + "/a.mp3"));
   EXPECT_EQ(skipped.outcome, DownloadOutcome::Skipped);
   EXPECT_EQ(skipped.file, folder_ / "song.mp3");
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), "the user's own file");
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), "the user's own file");
   EXPECT_EQ(server.RequestCount(), 0U);
 
   DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
   job.overwrite = true;
   ASSERT_EQ(Download(job).outcome, DownloadOutcome::Saved);
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
 }
 
 TEST_F(DownloadTest, ANameLearntFromTheAnswerIsKeptToo) {
@@ -351,8 +335,8 @@ TEST_F(DownloadTest, ANameLearntFromTheAnswerIsKeptToo) {
   fs::create_directories(folder_);
   WriteFile(folder_ / "song.wma", "kept");
   EXPECT_EQ(Download(Job(server.BaseUrl() + "/play?id=1")).outcome, DownloadOutcome::Skipped);
-  EXPECT_EQ(ReadFile(folder_ / "song.wma"), "kept");
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"song.wma"});
+  EXPECT_EQ(ReadBytes(folder_ / "song.wma"), "kept");
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"song.wma"});
 }
 
 TEST_F(DownloadTest, AHostileTitleStaysInTheFolder) {
@@ -360,7 +344,7 @@ TEST_F(DownloadTest, AHostileTitleStaysInTheFolder) {
   const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3", "../../escaped"));
   ASSERT_EQ(result.outcome, DownloadOutcome::Saved);
   EXPECT_EQ(result.file.parent_path(), folder_);
-  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"_.._escaped.mp3"});
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"_.._escaped.mp3"});
 }
 
 TEST_F(DownloadTest, AFolderThatCannotBeMadeFailsWithTheSystemsReason) {
@@ -398,7 +382,7 @@ TEST_F(DownloadTest, AFullDiskFailsAndLeavesTheDiskAsItWas) {
 
   EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
   EXPECT_NE(result.reason.find("File too large"), std::string::npos) << result.reason;
-  EXPECT_EQ(ReadFile(folder_ / "song.mp3"), "the earlier download");
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), "the earlier download");
   EXPECT_LE(fs::file_size(folder_ / "song.mp3.part"), kDownloadPiece);
 }
 
