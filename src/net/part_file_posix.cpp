@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #include "net/part_file.h"
 
@@ -82,13 +81,6 @@ FileFailure CommitFile(const std::filesystem::path& from, const std::filesystem:
     fsync(directory);
     close(directory);
   }
-  return std::nullopt;
-}
-
-FileFailure MakeFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return "cannot create the folder " + PathUtf8(folder) + ": " + error.message();
   return std::nullopt;
 }
 

@@ -1,0 +1,14 @@
+#include "net/part_file.h"
+
+#include <system_error>
+
+namespace tunelark {
+
+FileFailure MakeFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return "cannot create the folder " + PathUtf8(folder) + ": " + error.message();
+  return std::nullopt;
+}
+
+}  // namespace tunelark
