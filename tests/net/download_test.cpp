@@ -1,12 +1,9 @@
 // A song's download against loopback media hosts that misbehave: error
 // statuses, web pages for audio, cut transfers with and without Range
-// support, short bodies, unfinished files to resume, a full disk and a
-// folder that cannot be made.
-#include <sys/resource.h>
-
+// support, short bodies and unfinished files to resume. Run against libcurl
+// and, under wine, against WinINet.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,9 +13,7 @@
 
 #include "audio_server.h"
 #include "loopback_server.h"
-#include "scratch_folder.h"
-#include "net/download.h"
-#include "net/safe_file_name.h"
+#include "download_fixture.h"
 #include "routes.h"
 
 namespace tunelark {
@@ -27,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::AudioAnswer;
+using testing::AudioBytes;
 using testing::Connection;
 using testing::FileNames;
 using testing::ReadBytes;
@@ -34,42 +30,9 @@ using testing::LoopbackServer;
 using testing::Routes;
 using testing::SendAudio;
 using testing::SendResponse;
-
-constexpr const char* kPlayPage = "http://www.ccc333.com/dj/12345.htm";
-
-// Bytes that no cut can leave looking whole: every position differs from
-// its neighbours, and the start is an ID3 header.
-std::string AudioBytes(std::size_t size) {
-  std::string bytes = "ID3\x04";
-  std::mt19937 random(static_cast<unsigned>(size));
-  while (bytes.size() < size) bytes += static_cast<char>(random() & 0xFF);
-  bytes.resize(size);
-  return bytes;
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class DownloadTest : public ::testing::Test {
- protected:
-
-  DownloadJob Job(const std::string& address, std::string title = "song") const {
-    DownloadJob job;
-    job.address = address;
-    job.referer = kPlayPage;
-    job.folder = folder_;
-    job.fileName = [title, address](std::string_view extension) {
-      return SafeFileName(SongFileTitle(title, address) + "." + std::string(extension));
-    };
-    job.firstRetryDelay = 1ms;
-    return job;
-  }
-
-  testing::ScratchFolder scratch_;
-  const fs::path folder_ = scratch_.Path();
-};
+using testing::DownloadTest;
+using testing::WriteFile;
+using testing::kPlayPage;
 
 TEST_F(DownloadTest, SavesTheBodyUnderTheTitleWithTheRequestOfPageFetch) {
   const std::string audio = AudioBytes(300000);
@@ -345,45 +308,6 @@ TEST_F(DownloadTest, AHostileTitleStaysInTheFolder) {
   ASSERT_EQ(result.outcome, DownloadOutcome::Saved);
   EXPECT_EQ(result.file.parent_path(), folder_);
   EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"_.._escaped.mp3"});
-}
-
-TEST_F(DownloadTest, AFolderThatCannotBeMadeFailsWithTheSystemsReason) {
-  LoopbackServer server([&](Connection& c) { SendAudio(c, AudioBytes(100), {}); });
-  fs::create_directories(folder_);
-  WriteFile(folder_ / "file", "");
-  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
-  job.folder = folder_ / "file" / "songs";
-  const DownloadResult result = Download(job);
-  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
-  EXPECT_NE(result.reason.find("Not a directory"), std::string::npos) << result.reason;
-  EXPECT_EQ(server.RequestCount(), 0U);
-}
-
-// A full disk, as a file-size limit on this process shows it: the write
-// fails with the system's reason, the finished file of the same name is
-// never touched, and the part keeps what was written.
-TEST_F(DownloadTest, AFullDiskFailsAndLeavesTheDiskAsItWas) {
-  const std::string audio = AudioBytes(3 * kDownloadPiece);
-  LoopbackServer server([&](Connection& c) { SendAudio(c, audio, {}); });
-  fs::create_directories(folder_);
-  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
-  job.overwrite = true;
-  WriteFile(folder_ / "song.mp3", "the earlier download");
-
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit small = previous;
-  small.rlim_cur = kDownloadPiece;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const DownloadResult result = Download(job);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, oldHandler);
-
-  EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
-  EXPECT_NE(result.reason.find("File too large"), std::string::npos) << result.reason;
-  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), "the earlier download");
-  EXPECT_LE(fs::file_size(folder_ / "song.mp3.part"), kDownloadPiece);
 }
 
 }  // namespace

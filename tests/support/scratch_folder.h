@@ -2,7 +2,11 @@
 // ends, and the two looks at it that download tests take.
 #pragma once
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -17,11 +21,19 @@ namespace tunelark::testing {
 
 class ScratchFolder {
  public:
+  static long ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return ::getpid();
+#endif
+  }
+
   // Named for the process and the running test; not yet created.
   ScratchFolder() {
     std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');  // a parameterised test's "Name/3"
-    path_ = std::filesystem::temp_directory_path() / ("tunelark-" + std::to_string(::getpid()) + "-" + test);
+    path_ = std::filesystem::temp_directory_path() / ("tunelark-" + std::to_string(ProcessId()) + "-" + test);
     std::filesystem::remove_all(path_);
   }
   ~ScratchFolder() {
