@@ -11,8 +11,12 @@ _tunelark_cli()
             COMPREPLY=($(compgen -W '$("$1" --list-sites 2>/dev/null | cut -f2)' -- "$cur"))
             return
             ;;
-        -a | --batch-file)
+        -a | --batch-file | --download-archive)
             _filedir
+            return
+            ;;
+        -P | --paths)
+            _filedir -d
             return
             ;;
         -h | --help | --version)
