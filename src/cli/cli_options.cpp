@@ -40,7 +40,7 @@ std::string Footer() {
          "Plain output prints control characters of a title or address as blanks; -j keeps them.\n"
          "Notices of the sites, failed downloads and the trace go to standard error.\n"
          "Environment: http_proxy, https_proxy, all_proxy and no_proxy, unless --proxy is given.\n"
-         "Exit status: 0 every address gave an audio address, 1 some did not, 2 usage error.\n"
+         "Exit status: 0 every address gave an audio address (and -d its file), 1 some did not, 2 usage error.\n"
          "\n"
          "Examples:\n"
          "  selection  tunelark-cli --site 3378 http://www.3378dj.com/play/40404.html\n"
