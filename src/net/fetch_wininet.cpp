@@ -40,6 +40,21 @@ DWORD Milliseconds(std::chrono::seconds duration) {
   return static_cast<DWORD>(std::chrono::milliseconds(duration).count());
 }
 
+// WinINet has no stall rule of its own: a send or receive that waits this
+// long for a byte ends the transfer. Set on the root for every connection,
+// and on each connection again, since the root outlives a change of the
+// settings.
+void SetTimeouts(HINTERNET handle, const FetchSettings& settings) {
+  const std::pair<DWORD, DWORD> timeouts[] = {
+      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(settings.connectTimeout)},
+      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(settings.stallTimeout)},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(settings.stallTimeout)},
+  };
+  for (auto [option, milliseconds] : timeouts) {
+    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+  }
+}
+
 struct HandleCloser {
   void operator()(void* handle) const { InternetCloseHandle(static_cast<HINTERNET>(handle)); }
 };
@@ -143,16 +158,7 @@ HttpClientRoot* OpenHttpClientRoot(const FetchSettings& settings) {
   }
   HINTERNET handle = InternetOpenA(kUserAgent, access, proxy.empty() ? nullptr : proxy.c_str(), nullptr, 0);
   if (handle == nullptr) return nullptr;
-  // WinINet has no stall rule of its own: a send or receive that waits
-  // this long for a byte ends the transfer.
-  const std::pair<DWORD, DWORD> timeouts[] = {
-      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(settings.connectTimeout)},
-      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(settings.stallTimeout)},
-      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(settings.stallTimeout)},
-  };
-  for (auto [option, milliseconds] : timeouts) {
-    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
-  }
+  SetTimeouts(handle, settings);
   return new HttpClientRoot{handle};
 }
 
@@ -292,6 +298,7 @@ HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressP
                                      INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) return Failed(FailureOf(GetLastError()));
   UseConfiguredProxy(root.handle, connection.get(), settings);
+  SetTimeouts(connection.get(), settings);
 
   const char* acceptTypes[] = {"*/*", nullptr};
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
@@ -300,8 +307,18 @@ HopResult FetchHop(HttpClientRoot& root, const AddressParts& hop, const AddressP
   Handle request(HttpOpenRequestA(connection.get(), "GET", cracked->target.c_str(), "HTTP/1.0",
                                   nullptr, acceptTypes, flags, 0));
   if (!request) return Failed(FailureOf(GetLastError()));
+  SetTimeouts(request.get(), settings);
+  const auto sent = std::chrono::steady_clock::now();
   if (!HttpSendRequestA(request.get(), kAcceptHeader, sizeof kAcceptHeader - 1, nullptr, 0)) {
-    return Failed(FailureOf(GetLastError()));
+    const DWORD error = GetLastError();
+    // Some clients (wine's among them) report a receive that ran into its
+    // time-out as a broken connection; one that failed only after waiting
+    // the whole time has timed out.
+    if ((error == ERROR_INTERNET_CONNECTION_ABORTED || error == ERROR_INTERNET_CONNECTION_RESET) &&
+        std::chrono::steady_clock::now() - sent >= settings.stallTimeout) {
+      return Failed(FailureOf(ERROR_INTERNET_TIMEOUT));
+    }
+    return Failed(FailureOf(error));
   }
 
   HopResult result;
