@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/resolve_record.h"
+#include "net/fetch_limits.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
 
@@ -92,7 +93,10 @@ std::string FormatRecord(const ResolveRecord& record, OutputMode mode) {
                {"title", DisplayUtf8(record.title)},
                {"download", DisplayUtf8(record.download)},
                {"ok", record.ok},
-               {"notices", std::move(notices)}};
+               {"notices", std::move(notices)},
+               // What a download manager must send for the media host
+               // to hand out the file.
+               {"http_headers", {{"Referer", DisplayUtf8(record.address)}, {"User-Agent", kUserAgent}}}};
   if (record.file) {
     const bool onDisk = record.file->outcome != SongFile::Outcome::Failed && !record.file->path.empty();
     line["file"] = onDisk ? Json(DisplayUtf8(record.file->path)) : Json(nullptr);

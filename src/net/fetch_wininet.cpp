@@ -26,14 +26,6 @@
 
 namespace tunelark {
 
-namespace {
-
-DWORD Milliseconds(std::chrono::seconds duration) {
-  return static_cast<DWORD>(std::chrono::milliseconds(duration).count());
-}
-
-}  // namespace
-
 void HttpClientRootDeleter::operator()(HttpClientRoot* root) const {
   InternetCloseHandle(root->handle);
   delete root;
@@ -56,16 +48,7 @@ HttpClientRoot* OpenHttpClientRoot(const FetchSettings& settings) {
   }
   HINTERNET handle = InternetOpenA(kUserAgent, access, proxy.empty() ? nullptr : proxy.c_str(), nullptr, 0);
   if (handle == nullptr) return nullptr;
-  // WinINet has no stall rule of its own: a send or receive that waits
-  // this long for a byte ends the transfer.
-  const std::pair<DWORD, DWORD> timeouts[] = {
-      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(settings.connectTimeout)},
-      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(settings.stallTimeout)},
-      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(settings.stallTimeout)},
-  };
-  for (auto [option, milliseconds] : timeouts) {
-    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
-  }
+  SetTimeouts(handle, settings);
   return new HttpClientRoot{handle};
 }
 

@@ -1,5 +1,7 @@
 #include "net/wininet_request.h"
 
+#include <chrono>
+#include <utility>
 #include <vector>
 
 #include "net/fetch_limits.h"
@@ -8,6 +10,10 @@
 
 namespace tunelark {
 namespace {
+
+DWORD Milliseconds(std::chrono::seconds duration) {
+  return static_cast<DWORD>(std::chrono::milliseconds(duration).count());
+}
 
 // Receiving fields of InternetCrackUrlA, each with room for its terminator,
 // so that a part longer than its limit fails the split.
@@ -88,6 +94,17 @@ void UseConfiguredProxy(HINTERNET root, HINTERNET connection, const FetchSetting
 
 }  // namespace
 
+void SetTimeouts(HINTERNET handle, const FetchSettings& settings) {
+  const std::pair<DWORD, DWORD> timeouts[] = {
+      {INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(settings.connectTimeout)},
+      {INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(settings.stallTimeout)},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(settings.stallTimeout)},
+  };
+  for (auto [option, milliseconds] : timeouts) {
+    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+  }
+}
+
 std::optional<SentRequest> SendRequest(HttpClientRoot& root, const AddressParts& hop, const AddressParts& origin,
                                        const FetchSettings& settings, std::string_view headers,
                                        std::string& failure) {
@@ -113,15 +130,29 @@ std::optional<SentRequest> SendRequest(HttpClientRoot& root, const AddressParts&
     return std::nullopt;
   }
   UseConfiguredProxy(root.handle, sent.connection.get(), settings);
+  SetTimeouts(sent.connection.get(), settings);
 
   const char* acceptTypes[] = {"*/*", nullptr};
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (secure) flags |= INTERNET_FLAG_SECURE;
   sent.request.reset(HttpOpenRequestA(sent.connection.get(), "GET", cracked->target.c_str(), "HTTP/1.0", nullptr,
                                       acceptTypes, flags, 0));
-  if (!sent.request ||
-      !HttpSendRequestA(sent.request.get(), headers.data(), static_cast<DWORD>(headers.size()), nullptr, 0)) {
+  if (!sent.request) {
     failure = FailureOf(GetLastError());
+    return std::nullopt;
+  }
+  SetTimeouts(sent.request.get(), settings);
+  const auto start = std::chrono::steady_clock::now();
+  if (!HttpSendRequestA(sent.request.get(), headers.data(), static_cast<DWORD>(headers.size()), nullptr, 0)) {
+    const DWORD error = GetLastError();
+    // Some clients (wine's among them) report a receive that ran into its
+    // time-out as a broken connection; one that failed only after waiting
+    // the whole time has timed out.
+    const bool waitedItOut = std::chrono::steady_clock::now() - start >= settings.stallTimeout;
+    failure = FailureOf((error == ERROR_INTERNET_CONNECTION_ABORTED || error == ERROR_INTERNET_CONNECTION_RESET) &&
+                                waitedItOut
+                            ? ERROR_INTERNET_TIMEOUT
+                            : error);
     return std::nullopt;
   }
   return sent;

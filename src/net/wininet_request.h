@@ -42,6 +42,12 @@ std::optional<SentRequest> SendRequest(HttpClientRoot& root, const AddressParts&
                                        const FetchSettings& settings, std::string_view headers,
                                        std::string& failure);
 
+// The time-outs of the settings on a handle. WinINet has no stall rule of
+// its own: a send or receive that waits this long for a byte ends the
+// transfer. Set on the root for every connection, and on each connection
+// and request again, since the root outlives a change of the settings.
+void SetTimeouts(HINTERNET handle, const FetchSettings& settings);
+
 // Where a redirect response leads: the Location resolved against the
 // address that answered, or nothing when it is not a followed redirect or
 // leads to an address that is not fetched.

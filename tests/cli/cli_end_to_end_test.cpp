@@ -143,7 +143,8 @@ TEST_F(CliTest, JsonRecordCarriesTheSiteAndTheUtf8Texts) {
   const auto record = nlohmann::json::parse(result.out);
   EXPECT_EQ(record, nlohmann::json::parse(std::string(R"({"address":")") + kGbkPage + R"(","site":"ccc333","title":")" +
                                          kSongNameUtf8 + R"(","download":")" + kGbkDownload +
-                                         R"(","ok":true,"notices":[]})"));
+                                         R"(","ok":true,"notices":[],"http_headers":{"Referer":")" + kGbkPage +
+                                         R"json(","User-Agent":"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)"}})json"));
   // The keys come in a fixed order, the order a reader of the line expects.
   EXPECT_THAT(result.out, StartsWith(R"({"address":)"));
 }

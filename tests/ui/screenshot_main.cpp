@@ -14,11 +14,11 @@
 #include <cstdio>
 
 #include "fixture_site.h"
+#include "site_rows.h"
 #include "ui/main_window.h"
 
 namespace {
 
-constexpr int k3378Row = 4;
 
 void ReportShrunkCaptions(const tunelark::MainWindow& window) {
   const int usual = QFontInfo(QApplication::font()).pixelSize();
@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  window.findChild<QComboBox*>(QStringLiteral("mode"))->setCurrentIndex(k3378Row);
+  window.findChild<QComboBox*>(QStringLiteral("mode"))->setCurrentIndex(tunelark::k3378Row);
   window.findChild<QLineEdit*>(QStringLiteral("Url"))
-      ->setText(QString::fromStdString(tunelark::testing::FixtureSite::Row(k3378Row).playPage));
+      ->setText(QString::fromStdString(tunelark::testing::FixtureSite::Row(tunelark::k3378Row).playPage));
   window.findChild<QPushButton*>(QStringLiteral("按钮4"))->click();
   window.findChild<QLineEdit*>(QStringLiteral("Url"))->setFocus();
   QTest::qWait(300);  // repaints after the resolve

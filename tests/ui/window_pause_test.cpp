@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "fixture_site.h"
+#include "site_rows.h"
 #include "window_fixture.h"
 
 namespace tunelark::testing {
@@ -46,7 +47,6 @@ std::string Page3378(const std::string& title, const std::string& audio) {
          "','showaudiocontrols','true');</script>3378dj</body></html>";
 }
 
-constexpr int k3378Row = 4;
 const char* const kFirstPage = "http://www.3378dj.com/play/1.html";
 const char* const kSecondPage = "http://www.3378dj.com/play/2.html";
 

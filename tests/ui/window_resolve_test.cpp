@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "fixture_site.h"
+#include "site_rows.h"
 #include "text/code_page.h"
 #include "window_fixture.h"
 
@@ -35,8 +36,6 @@ class ResolveTest : public WindowTest {
   QComboBox* mode_ = nullptr;
 };
 
-constexpr int kRetiredRow = 1;
-constexpr int kMixdjRow = 7;
 
 TEST_F(ResolveTest, EverySiteFillsTitleAndDownload) {
   for (int row = 0; row < static_cast<int>(FixtureSite::kRowCount); ++row) {
@@ -93,7 +92,7 @@ TEST_F(ResolveTest, NoticesOfAPress) {
     const char* title;
   } cases[] = {
       {"empty address", 4, "", "没输入东西...", QMessageBox::Critical, "信息："},
-      {"retired site", kRetiredRow, FixtureSite::Row(kRetiredRow).playPage,
+      {"retired site", kDjkkRow, FixtureSite::Row(kDjkkRow).playPage,
        "无法解析的网站。\n因网站编码一直变动所以不予以更新", QMessageBox::NoIcon, "信息："},
       {"page of another site", 11, FixtureSite::Row(4).playPage, "你输入的不是你选择的地址",
        QMessageBox::Critical, "Error"},
@@ -118,7 +117,6 @@ TEST_F(ResolveTest, NoticesOfAPress) {
 // odd run of lead bytes swallows the marker after it, as the walk by
 // two-byte characters does; the cut cases below keep their runs even.)
 TEST_F(ResolveTest, HostilePageBytesShowAsValidText) {
-  constexpr int kCcc333Row = 11;
   const std::string address = "http://www.ccc333.com/play/hostile.html";
   std::string binary;
   for (int i = 1; i < 256; ++i) binary += static_cast<char>((i * 167) % 255 + 1);

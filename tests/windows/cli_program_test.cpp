@@ -1,0 +1,140 @@
+// tunelark-cli.exe as a user runs it, against the fixture site on loopback:
+// the Windows command line behaves as the Linux one, apart from the proxy
+// schemes WinINet cannot speak.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixture_site.h"
+#include "loopback_server.h"
+#include "site_rows.h"
+
+namespace tunelark {
+namespace {
+
+using testing::FixtureSite;
+
+struct CliResult {
+  DWORD exitStatus = 0;
+  std::string out;
+  std::string err;
+};
+
+// What the program wrote, its line ends as on Linux: the Windows streams
+// write "\r\n" for "\n", as Windows text has it.
+std::string ReadAll(HANDLE file) {
+  std::string bytes;
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  std::erase(bytes, '\r');
+  return bytes;
+}
+
+HANDLE TemporaryFile() {
+  char folder[MAX_PATH];
+  char name[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  GetTempFileNameA(folder, "tlk", 0, name);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+
+// Runs the program with `arguments`, each quoted, standard output and error
+// caught in files.
+CliResult RunCli(const std::vector<std::string>& arguments) {
+  std::string path = TUNELARK_CLI_PATH;
+  if (path.starts_with('/')) path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  std::string commandLine = "\"" + path + "\"";
+  for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+  HANDLE out = TemporaryFile();
+  HANDLE err = TemporaryFile();
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  CliResult result;
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "cannot start " << path;
+  } else {
+    WaitForSingleObject(process.hProcess, 120000);
+    GetExitCodeProcess(process.hProcess, &result.exitStatus);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+  return result;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class CliProgram : public ::testing::Test {
+ protected:
+  FixtureSite site_;
+};
+
+TEST_F(CliProgram, SeveralAtOnceKeepTheirOrderAndTheNoticeComesOnce) {
+  const std::string mixdj = FixtureSite::Row(kMixdjRow).playPage;
+  const std::string ccc333 = FixtureSite::Row(kCcc333Row).playPage;
+  site_.Delay(std::chrono::milliseconds(300), mixdj);
+  const CliResult result = RunCli({"--proxy", site_.ProxyUrl(), "-g", "-N", "8", mixdj, ccc333, mixdj, ccc333});
+  EXPECT_EQ(result.exitStatus, 0u) << result.err;
+  const std::string mixdjAudio = FixtureSite::Row(kMixdjRow).download + "\n";
+  const std::string ccc333Audio = FixtureSite::Row(kCcc333Row).download + "\n";
+  EXPECT_EQ(result.out, mixdjAudio + ccc333Audio + mixdjAudio + ccc333Audio);
+  EXPECT_EQ(Count(result.err, "tunelark-cli: "), 1u) << result.err;
+}
+
+TEST_F(CliProgram, SaysWhyAFetchCameToNothing) {
+  auto closed = std::make_unique<testing::LoopbackServer>([](testing::Connection&) {});
+  const std::string address = closed->BaseUrl() + "/dj/1.htm";
+  closed.reset();
+  const CliResult result = RunCli({"--proxy", "", "--retries", "0", "--site", "ccc333", address});
+  EXPECT_EQ(result.exitStatus, 1u);
+  EXPECT_EQ(result.err.find("tunelark-cli: cannot download " + address + ": connection refused\n"), 0u) << result.err;
+}
+
+TEST_F(CliProgram, TraceNamesTheMissingMarker) {
+  const std::string address = "http://www.ccc333.com/play/changed.html";
+  site_.Serve(address, "<title>t</title>ccc333 <script>var righturl=\"http://a/1.mp3\"</script>");
+  const CliResult result = RunCli({"--proxy", site_.ProxyUrl(), "-v", address});
+  EXPECT_EQ(result.exitStatus, 1u);
+  EXPECT_NE(result.err.find("ccc333: cut \"var righturl=\"\" found at 32, \"\";</script>\" not found after it"),
+            std::string::npos)
+      << result.err;
+}
+
+TEST_F(CliProgram, Aria2InputNamesRefererAndFile) {
+  const auto& row = FixtureSite::Row(kCcc333Row);
+  const CliResult result = RunCli({"--proxy", site_.ProxyUrl(), "--aria2", row.playPage});
+  EXPECT_EQ(result.exitStatus, 0u) << result.err;
+  EXPECT_EQ(result.out, row.download + "\n  referer=" + row.playPage + "\n  out=12345.mp3\n");
+}
+
+TEST_F(CliProgram, ASocksProxyIsAUsageErrorHere) {
+  const CliResult result = RunCli({"--proxy", "socks5://127.0.0.1:1080", FixtureSite::Row(kCcc333Row).playPage});
+  EXPECT_EQ(result.exitStatus, 2u);
+  EXPECT_NE(result.err.find("cannot use a socks5 proxy"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace tunelark
