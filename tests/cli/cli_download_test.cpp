@@ -67,7 +67,7 @@ class CliDownloadTest : public ::testing::Test {
   // The song the fixture serves for a row, as the file must hold it.
   static std::string SongOf(int row) {
     const std::string& download = FixtureSite::Row(row).download;
-    return testing::FixtureSong(download.substr(download.rfind('.') + 1), std::size_t{1} << 20);
+    return testing::FixtureSong(download.substr(download.rfind('.') + 1), testing::kFixtureSongBytes);
   }
 
   std::size_t RequestsFor(const std::string& address) const {

@@ -238,6 +238,27 @@ TEST_F(DownloadTest, RedirectsAreFollowedWithTheRefererKept) {
   EXPECT_EQ(server.Requests().at(1).Header("Referer"), kPlayPage);
 }
 
+// As page fetch has it: the address's credentials only in answer to a 401
+// challenge, and the challenge's own page is not taken for the answer.
+TEST_F(DownloadTest, CredentialsGoOnlyInAnswerToAChallenge) {
+  const std::string audio = AudioBytes(3000);
+  LoopbackServer server([&](Connection& c) {
+    if (c.Request().Header("Authorization")) {
+      SendAudio(c, audio, {});
+    } else {
+      SendResponse(c, 401, "<html>log in</html>", {{"WWW-Authenticate", "Basic realm=\"songs\""}});
+    }
+  });
+  const std::string address = "http://user:secret@" + server.BaseUrl().substr(std::string("http://").size()) + "/a.mp3";
+  const DownloadResult result = Download(Job(address));
+  ASSERT_EQ(result.outcome, DownloadOutcome::Saved) << result.reason;
+  EXPECT_EQ(ReadBytes(result.file), audio);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].HeaderCount("Authorization"), 0);
+  EXPECT_EQ(requests[1].Header("Authorization"), "Basic dXNlcjpzZWNyZXQ=");
+}
+
 TEST_F(DownloadTest, ARedirectLoopFailsAtOnce) {
   LoopbackServer server(Routes().Redirect("/a.mp3", "/a.mp3").AsHandler());
   const DownloadResult result = Download(Job(server.BaseUrl() + "/a.mp3"));

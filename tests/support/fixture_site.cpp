@@ -136,10 +136,9 @@ std::optional<std::filesystem::path> FileOf(std::string_view address) {
 
 // The song behind a row's audio address, of the kind its extension names.
 std::optional<std::string> SongOf(std::string_view address) {
-  constexpr std::size_t kSongBytes = std::size_t{1} << 20;
   for (const FixtureRow& row : Rows()) {
     if (!row.download.empty() && row.download == address) {
-      return FixtureSong(address.substr(address.rfind('.') + 1), kSongBytes);
+      return FixtureSong(address.substr(address.rfind('.') + 1), kFixtureSongBytes);
     }
   }
   return std::nullopt;

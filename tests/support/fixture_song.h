@@ -3,10 +3,14 @@
 // its movie box, an ASF header), made here rather than kept as binaries.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tunelark::testing {
+
+// The size the fixture site's songs are asked for.
+inline constexpr std::size_t kFixtureSongBytes = std::size_t{1} << 20;
 
 // A song of the kind of `extension` ("mp3", "m4a", "mp4", "wma"; anything
 // else gets MP3 frames), `bytes` long or a little longer.

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fixture_site.h"
+#include "fixture_song.h"
 #include "loopback_server.h"
+#include "scratch_folder.h"
 #include "site_rows.h"
+#include "text/code_page.h"
 
 namespace tunelark {
 namespace {
@@ -127,7 +131,26 @@ TEST_F(CliProgram, Aria2InputNamesRefererAndFile) {
   const auto& row = FixtureSite::Row(kCcc333Row);
   const CliResult result = RunCli({"--proxy", site_.ProxyUrl(), "--aria2", row.playPage});
   EXPECT_EQ(result.exitStatus, 0u) << result.err;
-  EXPECT_EQ(result.out, row.download + "\n  referer=" + row.playPage + "\n  out=12345.mp3\n");
+  EXPECT_EQ(result.out, row.download + "\n  referer=" + row.playPage + "\n  out=" + DisplayUtf8(row.title) + ".mp3\n");
+}
+
+// The title's Chinese name reaches the file system as UTF-16.
+TEST_F(CliProgram, DownloadSavesTheSongUnderItsTitle) {
+  const testing::ScratchFolder folder;
+  const auto& row = FixtureSite::Row(kCcc333Row);
+  const CliResult result = RunCli({"--proxy", site_.ProxyUrl(), "-d", "-g", "-P", folder.Path().string(), row.playPage});
+  EXPECT_EQ(result.exitStatus, 0u) << result.err;
+  EXPECT_EQ(result.out, row.download + "\n");
+  const std::string name = DisplayUtf8(row.title) + ".mp3";
+  const std::filesystem::path file = folder.Path() / std::filesystem::path(std::u8string(name.begin(), name.end()));
+  EXPECT_TRUE(testing::ReadBytes(file) == testing::FixtureSong("mp3", testing::kFixtureSongBytes)) << name;
+  EXPECT_EQ(testing::FileNames(folder.Path()).size(), 1u);
+}
+
+TEST_F(CliProgram, EmbedMetadataIsNotAvailableHere) {
+  const CliResult result = RunCli({"-d", "--embed-metadata", FixtureSite::Row(kCcc333Row).playPage});
+  EXPECT_EQ(result.exitStatus, 2u);
+  EXPECT_NE(result.err.find("--embed-metadata is not available in this build"), std::string::npos) << result.err;
 }
 
 TEST_F(CliProgram, ASocksProxyIsAUsageErrorHere) {
