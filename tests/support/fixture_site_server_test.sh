@@ -7,7 +7,9 @@ server=$1
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-"$server" </dev/null >"$work/out" &
+# Made before the server starts, which opens it in the background.
+: >"$work/out"
+"$server" </dev/null >>"$work/out" &
 pid=$!
 tries=0
 while [ "$(wc -l <"$work/out")" -lt 2 ]; do
