@@ -1,0 +1,16 @@
+// A download's progress in figures a person reads: percent, bytes and
+// speed, and the time left.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "net/download.h"
+
+namespace tunelark {
+
+// " 42.0%  1.2 MiB of 2.9 MiB  512.0 KiB/s  ETA 0:03"; the parts that are not
+// known yet are left out. `elapsed` is the time since the first report.
+std::string ProgressFigures(const DownloadProgress& progress, std::chrono::duration<double> elapsed);
+
+}  // namespace tunelark
