@@ -40,7 +40,9 @@ SaveProgressDialog::SaveProgressDialog(save::SongSaving& saving, QWidget* parent
   layout->addWidget(bar_);
   layout->addWidget(figures_);
   layout->addWidget(cancel_, 0, Qt::AlignRight);
-  setFixedWidth(360);
+  // Wide enough for a long name and the figures; never resized.
+  name_->setFixedWidth(340);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* timer = new QTimer(this);
   connect(timer, &QTimer::timeout, this, &SaveProgressDialog::Refresh);
