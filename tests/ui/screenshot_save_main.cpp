@@ -3,22 +3,14 @@
 // its audio coming from a slow host. Run it under a virtual X server
 // (scripts/screenshot does).
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
-#include "fixture_site.h"
 #include "fixture_song.h"
 #include "loopback_server.h"
-#include "site_rows.h"
-#include "ui/main_window.h"
+#include "screenshot_pose.h"
 
 namespace {
 
@@ -55,18 +47,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QTemporaryDir folder;
   tunelark::MainWindow window;
-  window.SetNoticePresenter([](const tunelark::Notice&) {});
   window.SetSavePathChooser(
       [&](QWidget*, const QString& proposed) { return folder.filePath(proposed.section(u'/', -1)); });
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window, 10000)) {
-    std::fprintf(stderr, "the window was never shown\n");
-    return 1;
-  }
-  window.findChild<QComboBox*>(QStringLiteral("mode"))->setCurrentIndex(tunelark::k3378Row);
-  window.findChild<QLineEdit*>(QStringLiteral("Url"))
-      ->setText(QString::fromStdString(tunelark::testing::FixtureSite::Row(tunelark::k3378Row).playPage));
-  window.findChild<QPushButton*>(QStringLiteral("按钮4"))->click();
+  if (!tunelark::testing::ShowResolvedSong(window)) return 1;
   // The song now comes from the slow host, whatever address it has.
   qputenv("http_proxy", QByteArray::fromStdString(slowHost.BaseUrl()));
 
@@ -78,12 +61,7 @@ int main(int argc, char** argv) {
       return;
     }
     const QRect area = window.frameGeometry().united(progress->frameGeometry());
-    const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    if (!shot.isNull() && shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-      status = 0;
-    } else {
-      std::fprintf(stderr, "could not save %s\n", argv[1]);
-    }
+    if (tunelark::testing::SaveScreenArea(window, area, argv[1])) status = 0;
     progress->reject();
   });
   window.SaveSong();

@@ -49,6 +49,13 @@ std::string ReadFile(const fs::path& file) {
 
 QString Utf8(const fs::path& path) { return QString::fromStdString(PathUtf8(path)); }
 
+// A media host that answers every request with the whole song.
+struct SongHost {
+  explicit SongHost(std::string bytes) : song(std::move(bytes)) {}
+  const std::string song;
+  LoopbackServer server{[this](Connection& c) { SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}}); }};
+};
+
 class SaveTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -57,6 +64,7 @@ class SaveTest : public WindowTest {
       proposed_.push_back(proposed);
       return answer_;
     });
+    fs::create_directories(folder_);
     ASSERT_TRUE(ShowActive());
   }
 
@@ -93,10 +101,10 @@ class SaveTest : public WindowTest {
 };
 
 TEST_F(SaveTest, CtrlSSavesTheSongByteForByteFromTheLastFolderUsed) {
-  const std::string song = SongBytes(700000);
-  LoopbackServer server([&](Connection& c) { SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}}); });
+  SongHost host(SongBytes(700000));
+  LoopbackServer& server = host.server;
+  const std::string& song = host.song;
   Resolved(server.BaseUrl() + "/2026/12345.mp3");
-  fs::create_directories(folder_);
   answer_ = Utf8(folder_ / "chosen.mp3");
 
   PressCtrlS();
@@ -119,10 +127,8 @@ TEST_F(SaveTest, CtrlSSavesTheSongByteForByteFromTheLastFolderUsed) {
 }
 
 TEST_F(SaveTest, TheFirstItemOfDownloadsMenuSaves) {
-  const std::string song = SongBytes(50000);
-  LoopbackServer server([&](Connection& c) { SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}}); });
-  Resolved(server.BaseUrl() + "/a.mp3");
-  fs::create_directories(folder_);
+  SongHost host(SongBytes(50000));
+  Resolved(host.server.BaseUrl() + "/a.mp3");
   answer_ = Utf8(folder_ / "menu.mp3");
   auto* download = Find<QLineEdit>("Download");
 
@@ -140,7 +146,7 @@ TEST_F(SaveTest, TheFirstItemOfDownloadsMenuSaves) {
   EXPECT_EQ(items[0], QString::fromUtf8("保存歌曲…"));
   EXPECT_TRUE(items.filter(QStringLiteral("Copy")).size() == 1 || items.filter(QStringLiteral("复制")).size() == 1)
       << items.join(u'|').toStdString();
-  EXPECT_TRUE(Holds(folder_ / "menu.mp3", song));
+  EXPECT_TRUE(Holds(folder_ / "menu.mp3", host.song));
 }
 
 // The host sends part of the song and then nothing more, as one gone quiet
@@ -161,7 +167,6 @@ TEST_F(SaveTest, ClosingTheProgressWindowCancelsAndKeepsThePart) {
       {"Esc", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
       {"close button", [](QDialog& d) { d.close(); }},
   };
-  fs::create_directories(folder_);
   Resolved(server.BaseUrl() + "/a.mp3");
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
@@ -190,7 +195,6 @@ TEST_F(SaveTest, ClosingTheProgressWindowCancelsAndKeepsThePart) {
 TEST_F(SaveTest, AFailureIsAStopNoticeWithItsReason) {
   LoopbackServer server([](Connection& c) { SendResponse(c, 500, "broken"); });
   Resolved(server.BaseUrl() + "/a.mp3");
-  fs::create_directories(folder_);
   answer_ = Utf8(folder_ / "song.mp3");
   PressCtrlS();
   ASSERT_EQ(notices_.size(), 1U);

@@ -427,11 +427,22 @@ TEST_F(WindowDriver, EnterDoesNothingAndEscEndsTheProgram) {
   EXPECT_TRUE(program.Notices().empty());
 }
 
+// A media host that answers every request with the whole song.
+struct SongHost {
+  explicit SongHost(std::string bytes) : song(std::move(bytes)) {}
+  const std::string song;
+  LoopbackServer server{
+      [this](testing::Connection& c) { testing::SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}}); }};
+};
+
 // Saving from the window, against a media host of its own on loopback
 // reached without a proxy.
 class WindowDriverSave : public ::testing::Test {
  protected:
-  WindowDriverSave() { testing::ClearProxyEnvironment(); }
+  WindowDriverSave() {
+    testing::ClearProxyEnvironment();
+    std::filesystem::create_directories(folder_);
+  }
 
   // A resolved song as the boxes show it.
   void Resolved(const RunningWindow& program, const std::string& download) const {
@@ -448,11 +459,8 @@ class WindowDriverSave : public ::testing::Test {
 };
 
 TEST_F(WindowDriverSave, CtrlSSavesTheSongByteForByte) {
-  const std::string song = testing::FixtureSong("mp3", 300000);
-  LoopbackServer server([&](testing::Connection& c) {
-    testing::SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}});
-  });
-  std::filesystem::create_directories(folder_);
+  SongHost host(testing::FixtureSong("mp3", 300000));
+  const LoopbackServer& server = host.server;
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
   Resolved(program, server.BaseUrl() + "/2026/12345.mp3");
@@ -460,7 +468,7 @@ TEST_F(WindowDriverSave, CtrlSSavesTheSongByteForByte) {
   program.PressCtrlS();
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "chosen.mp3"); }));
   ASSERT_TRUE(program.SaveEnded());
-  EXPECT_TRUE(testing::ReadBytes(folder_ / "chosen.mp3") == song);
+  EXPECT_TRUE(testing::ReadBytes(folder_ / "chosen.mp3") == host.song);
   ASSERT_EQ(program.ProposedNames().size(), 1U);
   EXPECT_EQ(program.ProposedNames()[0], Gbk("DJ \xD2\xB9\xC9\xAB.mp3"));
   ASSERT_EQ(server.RequestCount(), 1U);
@@ -531,7 +539,6 @@ TEST_F(WindowDriverSave, ClosingTheProgressWindowKeepsThePartThatTheNextSaveResu
 
 TEST_F(WindowDriverSave, FailuresAndAddressesThatCannotBeSavedAreStopNotices) {
   LoopbackServer server([](testing::Connection& c) { testing::SendResponse(c, 500, "broken"); });
-  std::filesystem::create_directories(folder_);
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
   program.AnswerSaveDialogWith(Wide(folder_ / "song.mp3"));
@@ -556,14 +563,10 @@ TEST_F(WindowDriverSave, FailuresAndAddressesThatCannotBeSavedAreStopNotices) {
 }
 
 TEST_F(WindowDriverSave, TheFirstItemOfDownloadsMenuSaves) {
-  const std::string song = testing::FixtureSong("mp3", 100000);
-  LoopbackServer server([&](testing::Connection& c) {
-    testing::SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}});
-  });
-  std::filesystem::create_directories(folder_);
+  SongHost host(testing::FixtureSong("mp3", 100000));
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
-  Resolved(program, server.BaseUrl() + "/a.mp3");
+  Resolved(program, host.server.BaseUrl() + "/a.mp3");
   program.AnswerSaveDialogWith(Wide(folder_ / "menu.mp3"));
   PostMessageW(program.Control("Download"), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(program.Control("Download")),
                -1);
@@ -574,7 +577,7 @@ TEST_F(WindowDriverSave, TheFirstItemOfDownloadsMenuSaves) {
   program.PressKey(menu, VK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "menu.mp3"); }));
   ASSERT_TRUE(program.SaveEnded());
-  EXPECT_TRUE(testing::ReadBytes(folder_ / "menu.mp3") == song);
+  EXPECT_TRUE(testing::ReadBytes(folder_ / "menu.mp3") == host.song);
 }
 
 }  // namespace
