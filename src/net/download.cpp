@@ -119,8 +119,8 @@ class Session final : public DownloadReceiver {
     total_.reset();
     retryReason_.reset();
     TransferEnd end = HttpDownload(root, address, {job_.referer, requestedFrom_}, *this);
-    // A body shorter than the bytes looked at is decided on at its end.
     if (cancelled_) return end;
+    // A body shorter than the bytes looked at is decided on at its end.
     if (sniffing_ && !failure_ && !skipped_ && (!sniff_.empty() || !end.broken)) Sniffed();
     if (!failure_ && !skipped_ && !complete_ && headSeen_ && !retryReason_) {
       complete_ = total_ ? size_ == *total_ : !end.broken;
