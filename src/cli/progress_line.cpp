@@ -11,19 +11,20 @@ constexpr std::chrono::milliseconds kShowEvery{200};
 
 }  // namespace
 
-std::string ProgressText(const DownloadProgress& progress, std::chrono::duration<double> elapsed) {
-  return progress.fileName + "  " + ProgressFigures(progress, elapsed);
+std::string ProgressText(const DownloadProgress& progress, std::chrono::duration<double> elapsed,
+                         std::uint64_t startBytes) {
+  return progress.fileName + "  " + ProgressFigures(progress, elapsed, startBytes);
 }
 
 void ProgressLine::Update(const DownloadProgress& progress) {
   if (style_ == ProgressStyle::None) return;
   const auto now = std::chrono::steady_clock::now();
   const std::lock_guard lock(mutex_);
-  auto [file, first] = files_.try_emplace(progress.fileName, Started{now, progress});
+  auto [file, first] = files_.try_emplace(progress.fileName, Started{now, progress.bytes, progress});
   file->second.last = progress;
   if (!first && now - shown_ < kShowEvery) return;
   shown_ = now;
-  Show(ProgressText(progress, now - file->second.at), false);
+  Show(ProgressText(progress, now - file->second.at, file->second.startBytes), false);
 }
 
 void ProgressLine::End(const std::string& fileName) {
@@ -31,7 +32,8 @@ void ProgressLine::End(const std::string& fileName) {
   const std::lock_guard lock(mutex_);
   const auto file = files_.find(fileName);
   if (file == files_.end()) return;
-  Show(ProgressText(file->second.last, std::chrono::steady_clock::now() - file->second.at), true);
+  Show(ProgressText(file->second.last, std::chrono::steady_clock::now() - file->second.at, file->second.startBytes),
+       true);
   files_.erase(file);
 }
 

@@ -1,5 +1,6 @@
 #include "net/progress_figures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -31,7 +32,8 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-std::string ProgressFigures(const DownloadProgress& progress, std::chrono::duration<double> elapsed) {
+std::string ProgressFigures(const DownloadProgress& progress, std::chrono::duration<double> elapsed,
+                            std::uint64_t startBytes) {
   std::string text;
   const auto bytes = static_cast<double>(progress.bytes);
   if (progress.total && *progress.total > 0) {
@@ -41,8 +43,9 @@ std::string ProgressFigures(const DownloadProgress& progress, std::chrono::durat
   } else {
     text += Amount(bytes);
   }
-  if (elapsed.count() > 0 && progress.bytes > 0) {
-    const double speed = bytes / elapsed.count();
+  const std::uint64_t moved = progress.bytes - std::min(startBytes, progress.bytes);
+  if (elapsed.count() > 0 && moved > 0) {
+    const double speed = static_cast<double>(moved) / elapsed.count();
     text += "  " + Amount(speed) + "/s";
     if (progress.total && *progress.total >= progress.bytes) {
       text += "  ETA " + Duration(static_cast<double>(*progress.total - progress.bytes) / speed);

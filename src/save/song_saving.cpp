@@ -34,7 +34,10 @@ void SongSaving::Run(SongSave save) {
   job.overwrite = true;
   job.progress = [this](const DownloadProgress& update) {
     const std::lock_guard lock(mutex_);
-    if (!progress_) firstReport_ = std::chrono::steady_clock::now();
+    if (!progress_) {
+      firstReport_ = std::chrono::steady_clock::now();
+      startBytes_ = update.bytes;
+    }
     progress_ = update;
   };
   job.cancelled = [this] { return cancel_.load(); };
@@ -59,7 +62,7 @@ SaveProgress SongSaving::Progress() const {
     shown.permille = static_cast<int>(std::min<std::uint64_t>(progress_->bytes, *progress_->total) * 1000 /
                                       *progress_->total);
   }
-  std::string figures = ProgressFigures(*progress_, std::chrono::steady_clock::now() - firstReport_);
+  std::string figures = ProgressFigures(*progress_, std::chrono::steady_clock::now() - firstReport_, startBytes_);
   shown.figures = figures.substr(std::min(figures.find_first_not_of(' '), figures.size()));
   return shown;
 }

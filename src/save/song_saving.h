@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,7 @@ class SongSaving {
   std::string fileName_;
   std::optional<DownloadProgress> progress_;
   std::chrono::steady_clock::time_point firstReport_;
+  std::uint64_t startBytes_ = 0;  // what a resume found in the unfinished file
   DownloadResult result_;
   std::thread thread_;
 };
