@@ -11,28 +11,7 @@
 #include "fixture_song.h"
 #include "loopback_server.h"
 #include "screenshot_pose.h"
-
-namespace {
-
-using namespace std::chrono_literals;
-using tunelark::testing::Connection;
-
-constexpr std::size_t kSongBytes = std::size_t{6} << 20;
-constexpr std::size_t kPiece = std::size_t{48} << 10;
-
-// A media host reached as a proxy: every song comes a piece at a time, so
-// the progress window shows a transfer under way.
-void SendSlowly(Connection& c, const std::string& song) {
-  if (!c.Write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(song.size()) +
-               "\r\n\r\n")) {
-    return;
-  }
-  for (std::size_t at = 0; at < song.size() && c.Write(std::string_view(song).substr(at, kPiece)); at += kPiece) {
-    if (!c.SleepFor(100ms)) return;
-  }
-}
-
-}  // namespace
+#include "slow_song.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -41,8 +20,9 @@ int main(int argc, char** argv) {
   }
   tunelark::testing::FixtureSite site;
   tunelark::testing::ScopedFixtureProxy proxy(site);
-  const std::string song = tunelark::testing::FixtureSong("mp3", kSongBytes);
-  tunelark::testing::LoopbackServer slowHost([&](Connection& c) { SendSlowly(c, song); });
+  const std::string song = tunelark::testing::FixtureSong("mp3", tunelark::testing::kSlowSongBytes);
+  tunelark::testing::LoopbackServer slowHost(
+      [&](tunelark::testing::Connection& c) { tunelark::testing::SendSongSlowly(c, song); });
 
   QApplication app(argc, argv);
   const QTemporaryDir folder;

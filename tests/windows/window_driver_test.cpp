@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <dlgs.h>
 
 #include <atomic>
 #include <chrono>
@@ -40,13 +39,6 @@ using testing::LoopbackServer;
 using testing::ScopedFixtureProxy;
 
 constexpr auto kPatience = 20s;
-
-std::wstring TextOf(HWND window) {
-  wchar_t text[4096] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000,
-                      nullptr);
-  return text;
-}
 
 // Waits until `done` holds or the patience runs out; true when it held.
 template <typename Condition>
@@ -179,19 +171,8 @@ class RunningWindow {
     return proposed_;
   }
 
-  // Ctrl+S as the keyboard gives it, to the window made the foreground one.
-  void PressCtrlS() const {
-    SetForegroundWindow(window_);
-    WaitFor([&] { return GetForegroundWindow() == window_; });
-    INPUT keys[4] = {};
-    const WORD codes[] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
-    for (std::size_t i = 0; i < std::size(keys); ++i) {
-      keys[i].type = INPUT_KEYBOARD;
-      keys[i].ki.wVk = codes[i];
-      keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-    }
-    SendInput(static_cast<UINT>(std::size(keys)), keys, sizeof keys[0]);
-  }
+  void PressCtrlS() const { win32::PressCtrlS(window_); }
+
 
   // The progress window of a save under way, once it shows.
   HWND ProgressWindow() const {
@@ -208,35 +189,21 @@ class RunningWindow {
   }
 
  private:
-  // The file name box of the platform's save dialog: a combo box in the
-  // newer layout, an edit box in the older.
-  static HWND FileNameBox(HWND dialog) {
-    HWND box = GetDlgItem(dialog, cmb13);
-    return box != nullptr ? box : GetDlgItem(dialog, edt1);
-  }
-
   void AnswerSaveDialog(HWND dialog) {
-    HWND name = nullptr;
-    WaitFor([&] { return (name = FileNameBox(dialog)) != nullptr; });
     std::wstring answer;
     {
       std::lock_guard lock(mutex_);
-      proposed_.push_back(TextOf(name));
       answer = saveAnswer_;
     }
-    if (answer.empty()) {
-      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    } else {
-      SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.c_str()), SMTO_NORMAL, 10000, nullptr);
-      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    }
-    WaitFor([&] { return stop_ || !IsWindow(dialog); });
+    const std::wstring proposed = win32::AnswerSaveDialog(dialog, answer);
+    std::lock_guard lock(mutex_);
+    proposed_.push_back(proposed);
   }
 
   void CloseNoticesUntilStopped() {
     while (!stop_) {
       if (HWND box = FindProcessWindow(process_.dwProcessId, L"#32770"); box != nullptr && IsWindowVisible(box)) {
-        if (TextOf(box) == Gbk(save::kMenuItem)) {
+        if (IsSaveDialog(box)) {
           AnswerSaveDialog(box);
           continue;
         }
