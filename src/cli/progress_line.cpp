@@ -1,6 +1,6 @@
 #include "cli/progress_line.h"
 
-#include <cstdio>
+#include "net/progress_figures.h"
 
 namespace tunelark {
 namespace {
@@ -9,60 +9,22 @@ namespace {
 // read faster, and a reading program needs no more.
 constexpr std::chrono::milliseconds kShowEvery{200};
 
-std::string Amount(double bytes) {
-  constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-  std::size_t unit = 0;
-  while (bytes >= 1024 && unit + 1 < std::size(kUnits)) {
-    bytes /= 1024;
-    ++unit;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, kUnits[unit]);
-  return text;
-}
-
-std::string Duration(double seconds) {
-  const auto whole = static_cast<long long>(seconds + 0.5);
-  char text[32];
-  if (whole >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
-  }
-  return text;
-}
-
 }  // namespace
 
-std::string ProgressText(const DownloadProgress& progress, std::chrono::duration<double> elapsed) {
-  std::string text = progress.fileName;
-  const auto bytes = static_cast<double>(progress.bytes);
-  if (progress.total && *progress.total > 0) {
-    char percent[16];
-    std::snprintf(percent, sizeof percent, "%5.1f%%", 100.0 * bytes / static_cast<double>(*progress.total));
-    text += "  " + std::string(percent) + "  " + Amount(bytes) + " of " + Amount(static_cast<double>(*progress.total));
-  } else {
-    text += "  " + Amount(bytes);
-  }
-  if (elapsed.count() > 0 && progress.bytes > 0) {
-    const double speed = bytes / elapsed.count();
-    text += "  " + Amount(speed) + "/s";
-    if (progress.total && *progress.total >= progress.bytes) {
-      text += "  ETA " + Duration(static_cast<double>(*progress.total - progress.bytes) / speed);
-    }
-  }
-  return text;
+std::string ProgressText(const DownloadProgress& progress, std::chrono::duration<double> elapsed,
+                         std::uint64_t startBytes) {
+  return progress.fileName + "  " + ProgressFigures(progress, elapsed, startBytes);
 }
 
 void ProgressLine::Update(const DownloadProgress& progress) {
   if (style_ == ProgressStyle::None) return;
   const auto now = std::chrono::steady_clock::now();
   const std::lock_guard lock(mutex_);
-  auto [file, first] = files_.try_emplace(progress.fileName, Started{now, progress});
+  auto [file, first] = files_.try_emplace(progress.fileName, Started{now, progress.bytes, progress});
   file->second.last = progress;
   if (!first && now - shown_ < kShowEvery) return;
   shown_ = now;
-  Show(ProgressText(progress, now - file->second.at), false);
+  Show(ProgressText(progress, now - file->second.at, file->second.startBytes), false);
 }
 
 void ProgressLine::End(const std::string& fileName) {
@@ -70,7 +32,8 @@ void ProgressLine::End(const std::string& fileName) {
   const std::lock_guard lock(mutex_);
   const auto file = files_.find(fileName);
   if (file == files_.end()) return;
-  Show(ProgressText(file->second.last, std::chrono::steady_clock::now() - file->second.at), true);
+  Show(ProgressText(file->second.last, std::chrono::steady_clock::now() - file->second.at, file->second.startBytes),
+       true);
   files_.erase(file);
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -21,8 +22,9 @@ enum class ProgressStyle {
 };
 
 // "NAME  42.0%  1.2 MiB of 2.9 MiB  512.0 KiB/s  ETA 0:03"; the parts that
-// are not known yet are left out.
-std::string ProgressText(const DownloadProgress& progress, std::chrono::duration<double> elapsed);
+// are not known yet are left out. `startBytes` as for ProgressFigures.
+std::string ProgressText(const DownloadProgress& progress, std::chrono::duration<double> elapsed,
+                         std::uint64_t startBytes = 0);
 
 class ProgressLine {
  public:
@@ -39,6 +41,7 @@ class ProgressLine {
  private:
   struct Started {
     std::chrono::steady_clock::time_point at;
+    std::uint64_t startBytes;  // resumed, not transferred
     DownloadProgress last;
   };
   void Show(const std::string& text, bool final);

@@ -2,6 +2,7 @@
 
 #include "cli/output_format.h"
 #include "cli/song_file_name.h"
+#include "net/audio_kind.h"
 #include "cli/title_tag.h"
 #include "net/download.h"
 #include "net/part_file.h"
@@ -20,7 +21,8 @@ SongFile::Outcome OutcomeOf(DownloadOutcome outcome) {
   switch (outcome) {
     case DownloadOutcome::Saved: return SongFile::Outcome::Saved;
     case DownloadOutcome::Skipped: return SongFile::Outcome::Kept;
-    case DownloadOutcome::Failed: break;
+    case DownloadOutcome::Failed:
+    case DownloadOutcome::Cancelled: break;
   }
   return SongFile::Outcome::Failed;
 }

@@ -2,8 +2,6 @@
 
 #include "cli/output_template.h"
 #include "cli/resolve_record.h"
-#include "net/audio_kind.h"
-#include "net/download_limits.h"
 #include "net/safe_file_name.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
@@ -19,10 +17,6 @@ std::string SongFileName(const ResolveRecord& record, std::string_view outputTem
   }
   fields.id = SafeFileName(WithoutExtension(LastPathSegment(record.download)));
   return ExpandOutputTemplate(outputTemplate, fields);
-}
-
-std::string_view ExtensionBeforeDownload(std::string_view audioAddress) {
-  return ExtensionOfAddress(audioAddress).value_or(kFallbackExtension);
 }
 
 }  // namespace tunelark

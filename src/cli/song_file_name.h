@@ -14,8 +14,4 @@ struct ResolveRecord;
 // the site's key and the audio address's file name without extension.
 std::string SongFileName(const ResolveRecord& record, std::string_view outputTemplate, std::string_view extension);
 
-// The extension the audio address shows, or the one a song has when nothing
-// tells.
-std::string_view ExtensionBeforeDownload(std::string_view audioAddress);
-
 }  // namespace tunelark

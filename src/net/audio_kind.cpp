@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "net/download_limits.h"
 #include "net/safe_file_name.h"
 #include "text/ascii.h"
 
@@ -84,6 +85,10 @@ bool StartsLikeWebPage(std::string_view bytes) {
     if (StartsWithLowerAscii(bytes, opening)) return true;
   }
   return false;
+}
+
+std::string_view ExtensionBeforeDownload(std::string_view audioAddress) {
+  return ExtensionOfAddress(audioAddress).value_or(kFallbackExtension);
 }
 
 }  // namespace tunelark

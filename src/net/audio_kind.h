@@ -12,6 +12,10 @@ namespace tunelark {
 // it is one of the audio and video kinds the sites serve.
 std::optional<std::string_view> ExtensionOfAddress(std::string_view address);
 
+// The extension the address shows, or the one a song has when nothing
+// tells; the name a song gets before its download has said more.
+std::string_view ExtensionBeforeDownload(std::string_view audioAddress);
+
 // The extension a Content-Type value stands for, parameters ignored.
 std::optional<std::string_view> ExtensionOfContentType(std::string_view contentType);
 

@@ -22,6 +22,12 @@ std::chrono::milliseconds DownloadRetryDelay(std::chrono::milliseconds first, in
   return std::min(delay, kLongestRetryDelay);
 }
 
+std::optional<AddressParts> DownloadableAddress(std::string_view address) {
+  std::optional<AddressParts> parts = SplitAddress(CanonicalizeAddress(CutFragment(address)));
+  if (!parts || !IsFetchedScheme(parts->scheme)) return std::nullopt;
+  return parts;
+}
+
 std::string OfBytes(std::uint64_t bytes, std::optional<std::uint64_t> total) {
   return std::to_string(bytes) + (total ? " of " + std::to_string(*total) : std::string()) + " bytes";
 }
@@ -35,8 +41,8 @@ class Session final : public DownloadReceiver {
 
   DownloadResult Run() {
     if (FileFailure failure = MakeFolder(job_.folder)) return Failed(std::move(*failure));
-    const std::optional<AddressParts> address = SplitAddress(CanonicalizeAddress(CutFragment(job_.address)));
-    if (!address || !IsFetchedScheme(address->scheme)) return Failed("not an http or https address");
+    const std::optional<AddressParts> address = DownloadableAddress(job_.address);
+    if (!address) return Failed("not an http or https address");
     if (const auto extension = ExtensionOfAddress(job_.address)) {
       if (!NameFor(*extension)) return Ended();
       if (job_.resume) size_ = FileSize(*part_).value_or(0);
@@ -46,6 +52,7 @@ class Session final : public DownloadReceiver {
 
     for (int brokenInARow = 0;;) {
       const TransferEnd end = Transfer(*root, *address);
+      if (cancelled_) return Cancelled();
       if (failure_ || skipped_) return Ended();
       if (complete_) return Finish();
       if (end.lasting) return Failed(end.broken.value_or("the transfer cannot be made"));
@@ -56,11 +63,17 @@ class Session final : public DownloadReceiver {
         file_.Close();
         return Failed("the transfer broke off at " + OfBytes(size_, total_) + ": " + reason);
       }
-      std::this_thread::sleep_for(DownloadRetryDelay(job_.firstRetryDelay, brokenInARow));
+      if (!Pause(DownloadRetryDelay(job_.firstRetryDelay, brokenInARow))) return Cancelled();
     }
   }
 
+  bool KeepGoing() override {
+    if (!cancelled_ && job_.cancelled && job_.cancelled()) cancelled_ = true;
+    return !cancelled_;
+  }
+
   bool Head(const DownloadHead& head) override {
+    if (!KeepGoing()) return false;
     headSeen_ = true;
     if (head.status == 416 && requestedFrom_ > 0) return Unsatisfiable(head);
     if (head.status == 200) {
@@ -89,6 +102,7 @@ class Session final : public DownloadReceiver {
   }
 
   bool Body(std::string_view bytes) override {
+    if (!KeepGoing()) return false;
     received_ += bytes.size();
     if (!sniffing_) return Keep(bytes);
     sniff_.append(bytes);
@@ -105,6 +119,7 @@ class Session final : public DownloadReceiver {
     total_.reset();
     retryReason_.reset();
     TransferEnd end = HttpDownload(root, address, {job_.referer, requestedFrom_}, *this);
+    if (cancelled_) return end;
     // A body shorter than the bytes looked at is decided on at its end.
     if (sniffing_ && !failure_ && !skipped_ && (!sniff_.empty() || !end.broken)) Sniffed();
     if (!failure_ && !skipped_ && !complete_ && headSeen_ && !retryReason_) {
@@ -122,6 +137,19 @@ class Session final : public DownloadReceiver {
     } else {
       StartOver();
       retryReason_ = "the server cannot continue at " + OfBytes(requestedFrom_, std::nullopt);
+    }
+    return false;
+  }
+
+  // False when the download was cancelled meanwhile.
+  bool Pause(std::chrono::milliseconds delay) {
+    // Short enough that a cancel is felt at once, long enough to cost nothing.
+    constexpr std::chrono::milliseconds kSlice{50};
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (KeepGoing()) {
+      const auto left = until - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero()) return true;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kSlice));
     }
     return false;
   }
@@ -192,6 +220,11 @@ class Session final : public DownloadReceiver {
     return Failed(failure_.value_or("the download ended without a reason"));
   }
 
+  DownloadResult Cancelled() {
+    file_.Close();
+    return {DownloadOutcome::Cancelled, final_.value_or(std::filesystem::path()), "cancelled"};
+  }
+
   DownloadResult Failed(std::string reason) const {
     return {DownloadOutcome::Failed, final_.value_or(std::filesystem::path()), std::move(reason)};
   }
@@ -217,9 +250,12 @@ class Session final : public DownloadReceiver {
   std::optional<std::string> failure_;
   bool skipped_ = false;
   bool complete_ = false;
+  bool cancelled_ = false;
 };
 
 }  // namespace
+
+bool IsDownloadableAddress(std::string_view address) { return DownloadableAddress(address).has_value(); }
 
 DownloadResult Download(const DownloadJob& job) { return Session(job).Run(); }
 

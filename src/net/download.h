@@ -34,6 +34,10 @@ struct DownloadJob {
   std::chrono::milliseconds firstRetryDelay = kFirstRetryDelay;
   // Called as bytes arrive, on the downloading thread.
   std::function<void(const DownloadProgress&)> progress;
+  // Asked on the downloading thread as bytes arrive, while the transfer
+  // waits for them and during the pauses between tries; true ends the
+  // download at once, keeping NAME.part for a later resume.
+  std::function<bool()> cancelled;
   // Called with the complete unfinished file and its extension before it
   // takes its final name; a reason fails the download.
   std::function<std::optional<std::string>(const std::filesystem::path&, std::string_view extension)> finishing;
@@ -43,6 +47,7 @@ enum class DownloadOutcome {
   Saved,
   Skipped,  // a file of that name was there and is kept
   Failed,
+  Cancelled,  // NAME.part keeps what arrived
 };
 
 struct DownloadResult {
@@ -52,6 +57,9 @@ struct DownloadResult {
 };
 
 inline constexpr std::string_view kWebPageNotAudio = "the server sent a web page, not audio";
+
+// Whether `address` is one a download can fetch: http or https, with a host.
+bool IsDownloadableAddress(std::string_view address);
 
 DownloadResult Download(const DownloadJob& job);
 

@@ -87,6 +87,15 @@ std::size_t OnBodyBytes(char* data, std::size_t size, std::size_t count, void* u
   return size * count;
 }
 
+// Called by curl about once a second while it waits, and more often while
+// bytes come; a nonzero answer aborts the transfer.
+int OnWaiting(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* hop = static_cast<Hop*>(user);
+  if (hop->receiver->KeepGoing()) return 0;
+  hop->stopped = true;
+  return 1;
+}
+
 }  // namespace
 
 TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, const DownloadRequest& request,
@@ -107,7 +116,10 @@ TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, cons
       curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, OnHeaderLine) != CURLE_OK ||
       curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &hop) != CURLE_OK ||
       curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, OnBodyBytes) != CURLE_OK ||
-      curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &hop) != CURLE_OK) {
+      curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &hop) != CURLE_OK ||
+      curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, OnWaiting) != CURLE_OK ||
+      curl_easy_setopt(easy.get(), CURLOPT_XFERINFODATA, &hop) != CURLE_OK ||
+      curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L) != CURLE_OK) {
     return {false, "the HTTP client could not be set up", true};
   }
 

@@ -39,6 +39,8 @@ std::string RequestHeaders(const DownloadRequest& request) {
 TransferEnd PassBody(HINTERNET request, DownloadReceiver& receiver) {
   std::vector<char> piece(kDownloadPiece);
   for (;;) {
+    // WinINet's waits cannot be woken, so a cancel is felt between pieces.
+    if (!receiver.KeepGoing()) return {true, std::nullopt};
     DWORD available = 0;
     if (!InternetQueryDataAvailable(request, &available, 0, 0)) return {false, FailureOf(GetLastError())};
     if (available == 0) return {};
@@ -58,6 +60,7 @@ TransferEnd HttpDownload(HttpClientRoot& root, const AddressParts& address, cons
   const std::string headers = RequestHeaders(request);
   AddressParts hop = address;
   for (int redirects = 0;; ++redirects) {
+    if (!receiver.KeepGoing()) return {true, std::nullopt};
     std::string failure;
     std::optional<SentRequest> sent = SendRequest(root, hop, address, CurrentFetchSettings(), headers, failure);
     if (!sent) return {false, std::move(failure)};

@@ -30,6 +30,9 @@ class DownloadReceiver {
   virtual bool Head(const DownloadHead& head) = 0;
   // The next bytes of that body; false ends the transfer.
   virtual bool Body(std::string_view bytes) = 0;
+  // Asked now and then while the transfer waits, also before the head;
+  // false ends it.
+  virtual bool KeepGoing() { return true; }
 };
 
 struct DownloadRequest {

@@ -85,6 +85,7 @@ void MainWindow::BuildForm() {
   connect(copy_, &QPushButton::clicked, this, &MainWindow::CopyDownloadText);
   connect(credit_, &CreditLink::pressed, this,
           [this] { openLink_(QUrl(Name(form::kCreditTarget))); });
+  AddSaveAction();
 }
 
 void MainWindow::AddControl(const form::Control& control) {

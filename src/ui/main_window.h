@@ -14,6 +14,7 @@
 #include "resolver/resolver_view.h"
 #include "ui/link_opener.h"
 #include "ui/notice.h"
+#include "ui/save_path_chooser.h"
 
 class QGroupBox;
 class QLabel;
@@ -36,6 +37,7 @@ class MainWindow : public QWidget, public ResolverView {
 
   void SetNoticePresenter(NoticePresenter presenter);
   void SetLinkOpener(LinkOpener opener);
+  void SetSavePathChooser(SavePathChooser chooser);
 
   // Brings the outer size (frame included) to the form's whenever the window
   // system has framed the window anew, keeping it centred.
@@ -57,6 +59,9 @@ class MainWindow : public QWidget, public ResolverView {
   // The two buttons' commands.
   void RunResolve();
   void CopyDownloadText();
+  // Saves the song Download shows under a name the user picks, with a
+  // progress window; Ctrl+S and Download's context menu run it.
+  void SaveSong();
 
  signals:
   // The window has been closed; pauses under way stop waiting.
@@ -75,6 +80,8 @@ class MainWindow : public QWidget, public ResolverView {
   template <typename Widget>
   Widget* Child(std::string_view name) const;
   void MoveToScreenCentre();
+  void AddSaveAction();
+  void ShowDownloadMenu(const QPoint& at);
 
   QGroupBox* group_ = nullptr;
   SiteList* mode_ = nullptr;
@@ -87,6 +94,8 @@ class MainWindow : public QWidget, public ResolverView {
 
   NoticePresenter presentNotice_ = ShowNoticeBox;
   LinkOpener openLink_ = OpenWithDesktop;
+  SavePathChooser chooseSavePath_ = ChooseSavePathWithDialog;
+  QString saveFolder_;  // the last one used; the music folder at first
   bool closed_ = false;
   std::optional<QSize> fittedFrame_;  // frame width and height last fitted for
 };

@@ -132,6 +132,9 @@ void MainWindow::CreateControls() {
   SetWindowLongPtrW(credit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   creditLinkDefault_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(credit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CreditLinkProc)));
+  SetWindowLongPtrW(download_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  downloadDefault_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(download_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DownloadProc)));
 
   // No limit beyond the system's own.
   for (HWND edit : {url_, download_, title_}) SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
@@ -227,6 +230,12 @@ void MainWindow::OnCommand(int id, int notification) {
 void MainWindow::CopyDownloadText() { PutClipboardText(ControlText(download_)); }
 
 void MainWindow::Dispatch(MSG& message) {
+  if (!destroyed_ && message.message == WM_KEYDOWN && message.wParam == 'S' &&
+      (message.hwnd == window_ || IsChild(window_, message.hwnd)) && GetKeyState(VK_CONTROL) < 0 &&
+      GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    SaveSong();
+    return;
+  }
   if (!destroyed_ && message.message == WM_KEYDOWN &&
       (message.hwnd == window_ || IsChild(window_, message.hwnd)) && !ModifierHeld()) {
     const bool listOpen = SendMessageW(mode_, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -258,13 +267,15 @@ void MainWindow::MoveFocus(bool backward) {
   if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(next, EM_SETSEL, 0, -1);
 }
 
-std::string MainWindow::ControlText(HWND control) const {
+std::wstring MainWindow::ControlWideText(HWND control) const {
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int got = GetWindowTextW(control, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-  return ToProgramText(text);
+  return text;
 }
+
+std::string MainWindow::ControlText(HWND control) const { return ToProgramText(ControlWideText(control)); }
 
 std::string MainWindow::ReadUrlText() { return ControlText(url_); }
 
@@ -280,8 +291,11 @@ void MainWindow::WriteDownloadText(std::string_view text) {
 }
 
 void MainWindow::ShowNotice(std::string_view text, NoticeIcon icon, std::optional<std::string_view> title) {
-  MessageBoxW(nullptr, FromProgramText(text).c_str(), FromProgramText(title.value_or(kDefaultNoticeTitle)).c_str(),
-              MB_OK | MB_TASKMODAL | static_cast<UINT>(icon));
+  ShowNoticeBox(FromProgramText(text), icon, title.value_or(kDefaultNoticeTitle));
+}
+
+void MainWindow::ShowNoticeBox(const std::wstring& text, NoticeIcon icon, std::string_view title) {
+  MessageBoxW(nullptr, text.c_str(), FromProgramText(title).c_str(), MB_OK | MB_TASKMODAL | static_cast<UINT>(icon));
 }
 
 void MainWindow::PauseWithDispatch(int milliseconds) {

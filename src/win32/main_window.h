@@ -11,6 +11,7 @@
 
 #include "form/main_form.h"
 #include "resolver/resolver_view.h"
+#include "win32/save_dialog.h"
 
 namespace tunelark::win32 {
 
@@ -38,6 +39,7 @@ class MainWindow : public ResolverView {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK GroupBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK CreditLinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK DownloadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
@@ -45,12 +47,19 @@ class MainWindow : public ResolverView {
   HWND Control(std::string_view name) const;
   void OnCommand(int id, int notification);
   void CopyDownloadText();
+  // Saves the song Download shows under a name the user picks, with a
+  // progress window; Ctrl+S and Download's context menu run it.
+  void SaveSong();
+  void ShowDownloadMenu(LPARAM at);
+  // A task-modal message box, so the window takes no input while it is up.
+  void ShowNoticeBox(const std::wstring& text, NoticeIcon icon, std::string_view title);
   // Every message of the loops goes through here: Esc, Enter and Tab are
   // decided before the dialog handling, which would otherwise turn the first
   // two into IDCANCEL and a click of the focused button.
   void Dispatch(MSG& message);
   void MoveFocus(bool backward);
   std::string ControlText(HWND control) const;
+  std::wstring ControlWideText(HWND control) const;
 
   HWND window_ = nullptr;
   HWND group_ = nullptr;
@@ -62,6 +71,8 @@ class MainWindow : public ResolverView {
   HWND focusBeforeDeactivation_ = nullptr;
   WNDPROC groupBoxDefault_ = nullptr;
   WNDPROC creditLinkDefault_ = nullptr;
+  WNDPROC downloadDefault_ = nullptr;
+  SaveDialog saveDialog_;
   bool destroyed_ = false;
 };
 

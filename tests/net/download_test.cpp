@@ -4,12 +4,14 @@
 // and, under wine, against WinINet.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "audio_server.h"
 #include "loopback_server.h"
@@ -25,6 +27,7 @@ using testing::AudioAnswer;
 using testing::AudioBytes;
 using testing::Connection;
 using testing::FileNames;
+using testing::RangeStart;
 using testing::ReadBytes;
 using testing::LoopbackServer;
 using testing::Routes;
@@ -127,6 +130,54 @@ TEST_F(DownloadTest, APartIsContinuedWithARange) {
   EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"song.mp3"});
   EXPECT_EQ(server.Requests().at(0).Header("Range"), "bytes=30000-");
+}
+
+// The first answer sends part of the song and then holds the connection
+// open without a byte more, as a host gone quiet does; the user cancels.
+TEST_F(DownloadTest, ACancelKeepsThePartThatTheNextDownloadResumes) {
+  const std::string audio = AudioBytes(300000);
+  constexpr std::size_t kBeforeQuiet = 120000;
+  LoopbackServer server([&](Connection& c) {
+    if (RangeStart(c.Request()) > 0) return SendAudio(c, audio, {});
+    if (!c.Write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
+                 std::to_string(audio.size()) + "\r\n\r\n" + audio.substr(0, kBeforeQuiet))) {
+      return;
+    }
+    c.SleepFor(60s);
+  });
+  std::atomic<bool> cancel = false;
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.progress = [&](const DownloadProgress& p) { cancel = cancel || p.bytes == kBeforeQuiet; };
+  job.cancelled = [&] { return cancel.load(); };
+  const DownloadResult cancelled = Download(job);
+  EXPECT_EQ(cancelled.outcome, DownloadOutcome::Cancelled) << cancelled.reason;
+  EXPECT_EQ(server.RequestCount(), 1U);
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"song.mp3.part"});
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3.part"), audio.substr(0, kBeforeQuiet));
+
+  job.progress = nullptr;
+  job.cancelled = nullptr;
+  const DownloadResult resumed = Download(job);
+  ASSERT_EQ(resumed.outcome, DownloadOutcome::Saved) << resumed.reason;
+  EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
+  EXPECT_EQ(server.Requests().at(1).Header("Range"), "bytes=" + std::to_string(kBeforeQuiet) + "-");
+}
+
+TEST_F(DownloadTest, ACancelDuringThePauseBeforeANewTryEndsIt) {
+  LoopbackServer server([](Connection& c) { c.Abort(); });
+  std::atomic<bool> cancel = false;
+  DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+  job.firstRetryDelay = 60s;
+  job.cancelled = [&] { return cancel.load(); };
+  std::thread user([&] {
+    server.WaitForRequests(1, 10s);
+    cancel = true;
+  });
+  const DownloadResult result = Download(job);
+  user.join();
+  EXPECT_EQ(result.outcome, DownloadOutcome::Cancelled);
+  EXPECT_EQ(server.RequestCount(), 1U);
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{});
 }
 
 TEST_F(DownloadTest, APartIsStartedOverWithoutContinue) {

@@ -3,19 +3,12 @@
 // virtual X server (scripts/screenshot does). Also names on standard error
 // the captions that needed a smaller font to fit their boxes.
 #include <QApplication>
-#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
 #include <cstdio>
 
-#include "fixture_site.h"
-#include "site_rows.h"
-#include "ui/main_window.h"
+#include "screenshot_pose.h"
 
 namespace {
 
@@ -43,27 +36,10 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   tunelark::MainWindow window;
-  window.SetNoticePresenter([](const tunelark::Notice&) {});
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window, 10000)) {
-    std::fprintf(stderr, "the window was never shown\n");
-    return 1;
-  }
-
-  window.findChild<QComboBox*>(QStringLiteral("mode"))->setCurrentIndex(tunelark::k3378Row);
-  window.findChild<QLineEdit*>(QStringLiteral("Url"))
-      ->setText(QString::fromStdString(tunelark::testing::FixtureSite::Row(tunelark::k3378Row).playPage));
-  window.findChild<QPushButton*>(QStringLiteral("按钮4"))->click();
+  if (!tunelark::testing::ShowResolvedSong(window)) return 1;
   window.findChild<QLineEdit*>(QStringLiteral("Url"))->setFocus();
   QTest::qWait(300);  // repaints after the resolve
 
   ReportShrunkCaptions(window);
-  const QRect frame = window.frameGeometry();
-  const QPixmap shot =
-      window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-  if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-    std::fprintf(stderr, "could not save %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return tunelark::testing::SaveScreenArea(window, window.frameGeometry(), argv[1]) ? 0 : 1;
 }

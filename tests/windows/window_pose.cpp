@@ -1,19 +1,26 @@
-// Poses the Win32 window for its screenshot: starts the program against the
+// Poses the Win32 window for its screenshots: starts the program against the
 // loopback fixture site, resolves one song, and writes the window as it
-// shows on the screen, frame included, to a 24-bit BMP file.
-// Usage: window_pose OUTPUT.bmp
+// shows on the screen, frame included, to a 24-bit BMP file. With --saving,
+// the song shows as resolved and is being saved from a slow host instead,
+// and the picture takes the progress window over the main window.
+// Usage: window_pose [--saving] OUTPUT.bmp
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixture_site.h"
+#include "fixture_song.h"
+#include "loopback_server.h"
+#include "slow_song.h"
 #include "site_rows.h"
 #include "resolver/site_table.h"
 #include "win32/control_ids.h"
+#include "win32/save_progress_window.h"
 #include "window_program.h"
 
 namespace {
@@ -21,18 +28,16 @@ namespace {
 using namespace std::chrono_literals;
 using tunelark::testing::FixtureSite;
 
-HWND FindProgramWindow(DWORD processId) {
+HWND FindProgramWindow(DWORD processId, const wchar_t* className) {
   for (int tries = 0; tries < 1000; ++tries) {
-    HWND window = tunelark::win32::FindProcessWindow(processId, tunelark::win32::kMainWindowClass);
+    HWND window = tunelark::win32::FindProcessWindow(processId, className);
     if (window != nullptr && IsWindowVisible(window)) return window;
     std::this_thread::sleep_for(20ms);
   }
   return nullptr;
 }
 
-bool WriteBitmap(const char* path, HWND window) {
-  RECT box{};
-  GetWindowRect(window, &box);
+bool WriteBitmap(const char* path, const RECT& box) {
   const int width = box.right - box.left;
   const int height = box.bottom - box.top;
   HDC screen = GetDC(nullptr);
@@ -69,15 +74,52 @@ bool WriteBitmap(const char* path, HWND window) {
   return written;
 }
 
+// Shows the row's song as a resolve leaves it (its title in GBK), then
+// saves it into the temporary folder; the area of both windows once the
+// bytes flow.
+std::optional<RECT> PoseSaving(const PROCESS_INFORMATION& process, HWND window,
+                               const tunelark::testing::FixtureRow& row) {
+  using namespace tunelark::win32;
+  HWND group = GetDlgItem(window, kGroupBoxId);
+  for (const auto& [name, text] : {std::pair{"Url", Gbk(row.playPage)}, std::pair{"Download", Gbk(row.download)},
+                                   std::pair{"Title", Gbk(row.title)}}) {
+    SendMessageW(GetDlgItem(group, ControlId(name)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  PressCtrlS(window);
+  HWND dialog = FindProgramWindow(process.dwProcessId, L"#32770");
+  if (dialog == nullptr || !IsSaveDialog(dialog)) return std::nullopt;
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  AnswerSaveDialog(dialog, folder);
+  HWND progress = FindProgramWindow(process.dwProcessId, kSaveProgressClass);
+  if (progress == nullptr) return std::nullopt;
+  std::this_thread::sleep_for(1500ms);
+  RECT main{};
+  RECT over{};
+  GetWindowRect(window, &main);
+  GetWindowRect(progress, &over);
+  RECT both{};
+  UnionRect(&both, &main, &over);
+  return both;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_pose OUTPUT.bmp\n");
+  const bool saving = argc == 3 && std::string(argv[1]) == "--saving";
+  if (argc != 2 && !saving) {
+    std::fprintf(stderr, "usage: window_pose [--saving] OUTPUT.bmp\n");
     return 2;
   }
+  const char* output = argv[argc - 1];
   FixtureSite site;
   tunelark::testing::ScopedFixtureProxy proxy(site);
+  const std::string song = tunelark::testing::FixtureSong("mp3", tunelark::testing::kSlowSongBytes);
+  tunelark::testing::LoopbackServer slowHost(
+      [&](tunelark::testing::Connection& c) { tunelark::testing::SendSongSlowly(c, song); });
+  // The program takes its proxy from the environment it starts with.
+  std::optional<tunelark::testing::ScopedEnv> slowProxy;
+  if (saving) slowProxy.emplace("http_proxy", slowHost.BaseUrl());
 
   PROCESS_INFORMATION process{};
   if (!tunelark::win32::StartWindowProgram(process)) {
@@ -85,7 +127,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   int result = 1;
-  if (HWND window = FindProgramWindow(process.dwProcessId)) {
+  HWND window = FindProgramWindow(process.dwProcessId, tunelark::win32::kMainWindowClass);
+  if (window != nullptr && saving) {
+    if (const std::optional<RECT> area = PoseSaving(process, window, FixtureSite::Row(tunelark::kCcc333Row))) {
+      result = WriteBitmap(output, *area) ? 0 : 1;
+    }
+    if (HWND progress = tunelark::win32::FindProcessWindow(process.dwProcessId, tunelark::win32::kSaveProgressClass)) {
+      PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
+    }
+    std::this_thread::sleep_for(500ms);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  } else if (window != nullptr) {
     using namespace tunelark::win32;
     HWND group = GetDlgItem(window, kGroupBoxId);
     const auto& row = FixtureSite::Row(tunelark::kCcc333Row);
@@ -96,7 +148,9 @@ int main(int argc, char** argv) {
     SetForegroundWindow(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     std::this_thread::sleep_for(1s);
-    result = WriteBitmap(argv[1], window) ? 0 : 1;
+    RECT box{};
+    GetWindowRect(window, &box);
+    result = WriteBitmap(output, box) ? 0 : 1;
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(process.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);

@@ -21,4 +21,18 @@ bool StartWindowProgram(PROCESS_INFORMATION& process);
 // visible or not; null when there is none yet.
 HWND FindProcessWindow(DWORD processId, const wchar_t* className);
 
+// The text of a window of the program, asked across the processes.
+std::wstring TextOf(HWND window);
+
+// Whether `dialog` is the program's dialog for saving a song.
+bool IsSaveDialog(HWND dialog);
+
+// Answers the save dialog with `path`, or cancels it when `path` is empty;
+// a path that ends in a backslash is the folder for the proposed name.
+// Returns the file name it proposed.
+std::wstring AnswerSaveDialog(HWND dialog, const std::wstring& path);
+
+// Ctrl+S as the keyboard gives it, to `window` made the foreground one.
+void PressCtrlS(HWND window);
+
 }  // namespace tunelark::win32
