@@ -1,5 +1,6 @@
 #include "cli/output_format.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "net/fetch_limits.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
+#include "text/utf8.h"
 
 namespace tunelark {
 namespace {
@@ -15,24 +17,21 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Control characters of valid UTF-8 made blanks. With `keepLineBreaks`, CR,
-// LF and CRLF each become one "\n" instead. C1 controls are the two-byte
-// sequences 0xC2 0x80 to 0xC2 0x9F; the input is valid UTF-8, so a 0xC2 is
-// always the lead byte of a character.
+// LF and CRLF each become one "\n" instead.
 std::string CleanControls(std::string_view utf8, bool keepLineBreaks) {
   std::string clean;
   clean.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    if (keepLineBreaks && (byte == '\r' || byte == '\n')) {
-      if (byte == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+  while (!utf8.empty()) {
+    const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(utf8), 1);
+    const std::string_view character = utf8.substr(0, length);
+    utf8.remove_prefix(length);
+    if (keepLineBreaks && (character == "\r" || character == "\n")) {
+      if (character == "\r" && utf8.starts_with('\n')) utf8.remove_prefix(1);
       clean += '\n';
-    } else if (byte < 0x20 || byte == 0x7F) {
+    } else if (IsControlCharacter(character)) {
       clean += ' ';
-    } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-      clean += ' ';
-      ++i;
     } else {
-      clean += static_cast<char>(byte);
+      clean += character;
     }
   }
   return clean;

@@ -39,10 +39,8 @@ std::string ReplaceUnsafeCharacters(std::string_view name) {
   safe.reserve(name.size());
   while (!name.empty()) {
     const std::size_t length = Utf8SequenceLength(name);
-    const auto lead = static_cast<unsigned char>(name.front());
-    const bool control = length == 1 ? (lead < 0x20 || lead == 0x7F)
-                                     : (length == 2 && lead == 0xC2 && static_cast<unsigned char>(name[1]) <= 0x9F);
-    if (length == 0 || control || (length == 1 && kForbiddenOnWindows.find(name.front()) != std::string_view::npos)) {
+    if (length == 0 || IsControlCharacter(name.substr(0, length)) ||
+        (length == 1 && kForbiddenOnWindows.find(name.front()) != std::string_view::npos)) {
       safe += kStandIn;
       name.remove_prefix(length == 0 ? 1 : length);
     } else {

@@ -32,6 +32,12 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
   return 0;
 }
 
+bool IsControlCharacter(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character.front());
+  if (character.size() == 1) return lead < 0x20 || lead == 0x7F;
+  return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t length = Utf8SequenceLength(bytes);
