@@ -97,6 +97,8 @@ struct RunSettings {
 // A fetch as the user reads of it: a trace line for every try, and a line
 // that says why a fetch came to nothing, also without --verbose.
 void NoteFetch(ConsoleView& view, const FetchReport& report) {
+  const bool failed = !report.failure.empty() && !report.willRetry;
+  if (!view.Tracing() && !failed) return;
   const std::string address = DisplayLine(report.address);
   if (view.Tracing()) {
     std::string line = "fetch " + address + ": ";
@@ -107,7 +109,7 @@ void NoteFetch(ConsoleView& view, const FetchReport& report) {
     if (report.willRetry) line += "; trying again in " + std::to_string(report.retryDelay.count()) + " ms";
     view.AddTraceLine(line);
   }
-  if (!report.failure.empty() && !report.willRetry) {
+  if (failed) {
     view.AddLine("tunelark-cli: cannot download " + address + ": " + report.failure + '\n');
   }
 }

@@ -22,11 +22,11 @@ void ConsoleView::ShowNotice(std::string_view text, NoticeIcon icon, std::option
   ShownNotice notice{std::string(text), icon, std::nullopt};
   if (title) notice.title.emplace(*title);
   shown_.push_back(std::move(notice));
-  errorStream_.push_back({shown_.size() - 1, TraceLine("notice: " + DisplayLine(text))});
+  errorStream_.push_back({shown_.size() - 1, trace_ ? TraceLine("notice: " + DisplayLine(text)) : std::string()});
 }
 
 void ConsoleView::PauseWithDispatch(int milliseconds) {
-  AddTraceLine("pause " + std::to_string(milliseconds) + " ms (not waited)");
+  if (trace_) AddTraceLine("pause " + std::to_string(milliseconds) + " ms (not waited)");
 }
 
 void ConsoleView::AddLine(std::string line) { errorStream_.push_back({std::nullopt, std::move(line)}); }
@@ -36,7 +36,6 @@ void ConsoleView::AddTraceLine(std::string_view what) {
 }
 
 std::string ConsoleView::TraceLine(std::string_view what) const {
-  if (!trace_) return {};
   const std::string_view key =
       siteRow_ >= 0 && static_cast<std::size_t>(siteRow_) < SiteTable.size() ? SiteTable[siteRow_].key : "?";
   return std::string(key) + ": " + std::string(what) + '\n';
