@@ -9,18 +9,13 @@
 #include "net/audio_kind.h"
 #include "net/content_range.h"
 #include "net/fetch_context.h"
+#include "net/fetch_settings.h"
 #include "net/http_download.h"
 #include "net/part_file.h"
 #include "net/redirect_policy.h"
 
 namespace tunelark {
 namespace {
-
-std::chrono::milliseconds DownloadRetryDelay(std::chrono::milliseconds first, int brokenInARow) {
-  std::chrono::milliseconds delay = first;
-  for (int i = 1; i < brokenInARow && delay < kLongestRetryDelay; ++i) delay *= 2;
-  return std::min(delay, kLongestRetryDelay);
-}
 
 std::optional<AddressParts> DownloadableAddress(std::string_view address) {
   std::optional<AddressParts> parts = SplitAddress(CanonicalizeAddress(CutFragment(address)));
@@ -63,7 +58,7 @@ class Session final : public DownloadReceiver {
         file_.Close();
         return Failed("the transfer broke off at " + OfBytes(size_, total_) + ": " + reason);
       }
-      if (!Pause(DownloadRetryDelay(job_.firstRetryDelay, brokenInARow))) return Cancelled();
+      if (!Pause(DoublingDelay(job_.firstRetryDelay, kLongestRetryDelay, brokenInARow))) return Cancelled();
     }
   }
 

@@ -10,8 +10,8 @@ FetchSettings& Settings() {
   return settings;
 }
 
-constexpr std::chrono::milliseconds kFirstRetryDelay{500};
-constexpr std::chrono::milliseconds kLongestRetryDelay{8000};
+constexpr std::chrono::milliseconds kFirstPageRetryDelay{500};
+constexpr std::chrono::milliseconds kLongestPageRetryDelay{8000};
 
 }  // namespace
 
@@ -19,9 +19,15 @@ void ConfigureFetch(FetchSettings settings) { Settings() = std::move(settings); 
 
 const FetchSettings& CurrentFetchSettings() { return Settings(); }
 
+std::chrono::milliseconds DoublingDelay(std::chrono::milliseconds first, std::chrono::milliseconds longest,
+                                        int retry) {
+  std::chrono::milliseconds delay = first;
+  for (int i = 1; i < retry && delay < longest; ++i) delay *= 2;
+  return std::min(delay, longest);
+}
+
 std::chrono::milliseconds RetryDelay(int retry) {
-  const int doublings = std::clamp(retry - 1, 0, 4);
-  return std::min(kFirstRetryDelay * (1 << doublings), kLongestRetryDelay);
+  return DoublingDelay(kFirstPageRetryDelay, kLongestPageRetryDelay, retry);
 }
 
 }  // namespace tunelark

@@ -36,8 +36,13 @@ const FetchSettings& CurrentFetchSettings();
 // WinINet http only.
 bool ProxySchemeSupported(std::string_view scheme);
 
-// The pause before try number `retry` (1 for the first retry): short, and
-// doubling, so that a host that is briefly away gets time to come back.
+// The pause before retry number `retry` (1 for the first): `first`, doubled
+// for each retry after it, and never more than `longest`, so that a host
+// that is briefly away gets time to come back.
+std::chrono::milliseconds DoublingDelay(std::chrono::milliseconds first, std::chrono::milliseconds longest, int retry);
+
+// The pause before a page fetch's retry number `retry`: short, since a
+// page is small and the user waits for it.
 std::chrono::milliseconds RetryDelay(int retry);
 
 }  // namespace tunelark
