@@ -9,32 +9,12 @@ each row's pages from its fixture folder, tests/fixtures/sites/<key>/.
 
 Usage: fuzz/make-recipe-seeds.py [TUNELARK_CLI]   (default: build/default's)
 """
-import json
 import os
-import subprocess
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-SITES = os.path.join(ROOT, "tests", "fixtures", "sites")
-
-
-def site_keys(cli):
-    listing = subprocess.run([cli, "--list-sites", "-j"], check=True, capture_output=True).stdout
-    return [site["key"] for site in sorted(json.loads(listing), key=lambda site: site["index"])]
-
-
-def fixture_addresses(key):
-    """The play page and what a run of the site asks for after it, from its
-    fixture.txt."""
-    page, requests = None, []
-    with open(os.path.join(SITES, key, "fixture.txt"), encoding="utf-8") as f:
-        for line in f:
-            name, _, value = line.strip().partition(": ")
-            if name == "page":
-                page = value
-            elif name == "request":
-                requests.append(value)
-    return page, (requests[1] if len(requests) > 1 else None)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from fixture_sites import SITES, fixture_addresses, site_keys  # noqa: E402
 
 
 def read(key, address):
@@ -52,7 +32,8 @@ def main():
     out = os.path.join(ROOT, "fuzz", "corpus", "recipes")
     os.makedirs(out, exist_ok=True)
     for row, key in enumerate(site_keys(cli)):
-        page, second = fixture_addresses(key)
+        page, requests = fixture_addresses(key)
+        second = requests[1] if len(requests) > 1 else None
         escaped = read(key, second).replace(b"\\", b"\\\\") + b"\\x"
         # From the end: the row, the pause that closes the view (0: none),
         # and the choice of the plain example address.
