@@ -1,0 +1,42 @@
+// The signals by which a page of any site tells where its audio is, in the
+// order the finder tries them, and what makes an address or a body audio.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace tunelark {
+
+// The first signal that gives an audio address wins.
+enum class AudioSignal {
+  ContentType,          // the address itself is audio
+  OgAudio,              // <meta property="og:audio:secure_url|og:audio:url|og:audio">
+  TwitterPlayerStream,  // <meta name="twitter:player:stream">
+  JsonLd,               // contentUrl of an AudioObject, or of a MusicRecording's audio
+  AudioElement,         // <audio src>, then <source src> inside an <audio>
+  Script,               // a quoted audio address after file, url, src, mp3, m4a or audio
+  Link,                 // <a href> to an audio address
+};
+
+inline constexpr std::array kAudioSignals = {AudioSignal::ContentType,  AudioSignal::OgAudio,
+                                             AudioSignal::TwitterPlayerStream, AudioSignal::JsonLd,
+                                             AudioSignal::AudioElement, AudioSignal::Script,
+                                             AudioSignal::Link};
+
+// The name a user reads in traces and JSON records: "content-type",
+// "og:audio", "twitter:player:stream", "json-ld", "audio", "script", "link".
+std::string_view SignalName(AudioSignal signal);
+
+// Whether the last path segment of `address` (query and fragment aside)
+// ends in one of the audio extensions, in any case: .mp3, .m4a, .wma, .aac,
+// .ogg, .opus, .flac, .wav, .mp4.
+bool HasAudioExtension(std::string_view address);
+
+// Whether a response is audio rather than a page: a Content-Type of
+// audio/*, or, when the type is application/octet-stream or unknown, first
+// bytes that open an audio file (ID3 or an MPEG frame, "ftyp", the ASF
+// header, "OggS", "fLaC", "RIFF....WAVE").
+bool IsAudioResponse(std::optional<std::string_view> contentType, std::string_view firstBytes);
+
+}  // namespace tunelark

@@ -1,0 +1,36 @@
+// The audio of a page of any site, found without a recipe: by the ways the
+// web marks audio (an audio response, Open Graph, Twitter's player card,
+// JSON-LD, <audio>, player scripts, links), tried in that order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resolver/generic/audio_signal.h"
+
+namespace tunelark {
+
+// One signal tried: what it gave, or why it was passed over.
+struct SignalTry {
+  AudioSignal signal;
+  bool matched = false;
+  std::string note;  // the address found, or the reason in plain words
+};
+
+struct GenericFind {
+  std::string audioAddress;  // absolute http or https; empty when no signal gave one
+  std::string title;         // UTF-8, for display; may be empty
+  std::optional<AudioSignal> signal;  // the one that gave the address
+  std::vector<SignalTry> trace;       // each signal tried, in order
+};
+
+// `pageAddress` is the address the bytes came from, `contentType` the
+// response's Content-Type when known, `bytes` the body (for an audio
+// response its first bytes are enough). Linear in the body's length; never
+// throws but for want of memory.
+GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::string_view> contentType,
+                            std::string_view bytes);
+
+}  // namespace tunelark
