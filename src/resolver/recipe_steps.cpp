@@ -2,15 +2,22 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "net/fetch.h"
 #include "resolver/notices.h"
+#include "resolver/page_keeper.h"
 #include "resolver/step_trace.h"
 #include "text/text_toolkit.h"
 
 namespace tunelark {
 
-std::string PageStep(ResolverView& view) { return FetchText(view.ReadUrlText()); }
+std::string PageStep(ResolverView& view) {
+  const std::string address = view.ReadUrlText();
+  std::string bytes = FetchBytes(address);
+  KeepPage(address, bytes);
+  return BytesToText(std::move(bytes));
+}
 
 namespace {
 
