@@ -33,6 +33,8 @@ ParsedCommandLine ShowText(std::string text) {
 
 std::string Footer() {
   return "Without --site, the site is the one whose key occurs in the host of the address.\n"
+         "An http or https address whose host names no key goes to the generic finder, which looks for the audio the "
+         "way web pages mark it: audio response, og:audio, twitter:player:stream, JSON-LD, <audio>, script, link.\n"
          "Site keys, in row order: " + SiteKeyList() + "\n"
          "Batch file: one address a line; blank lines and lines starting with # are skipped.\n"
          "Addresses from the command line come first, then those of the batch file.\n"
@@ -44,6 +46,8 @@ std::string Footer() {
          "\n"
          "Examples:\n"
          "  selection  tunelark-cli --site 3378 http://www.3378dj.com/play/40404.html\n"
+         "             tunelark-cli -j https://music.example.com/song/1.html   (the generic finder)\n"
+         "             tunelark-cli --generic-fallback -a songs.txt\n"
          "  output     tunelark-cli -g http://www.9ku.com/play/101010.htm\n"
          "             tunelark-cli -j http://www.hcdj.com/play/50505.html\n"
          "  batch      tunelark-cli -N 8 -g -a songs.txt\n"
@@ -69,8 +73,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   constexpr const char* kBatch = "Batch";
   constexpr const char* kDownload = "Download";
 
-  auto* siteOption = app.add_option("--site", site, "site row " + SiteRowRange() + ", or its key (see --list-sites)")
+  auto* siteOption = app.add_option("--site", site,
+                                    "site row " + SiteRowRange() + ", or its key (see --list-sites); " +
+                                        std::string(kGenericSiteKey) + ": the generic finder, for any page")
                          ->type_name("SITE")->group(kSelection);
+  auto* fallbackFlag = app.add_flag("--generic-fallback", options.genericFallback,
+                                    "when a site's recipe finds no audio address, try the generic finder on its page")
+                           ->group(kSelection);
   auto* listFlag =
       app.add_flag("--list-sites", options.listSites, "list index, key and label of each site")->group(kSelection);
 
@@ -136,7 +145,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   // make no sense beside it, nor beside an aria2 input file.
   jsonFlag->excludes(urlFlag)->excludes(titleFlag);
   aria2Flag->excludes(jsonFlag)->excludes(urlFlag)->excludes(titleFlag);
-  listFlag->excludes(siteOption)->excludes(titleFlag)->excludes(urlFlag)->excludes(batchOption)
+  listFlag->excludes(siteOption)->excludes(fallbackFlag)->excludes(titleFlag)->excludes(urlFlag)->excludes(batchOption)
       ->excludes(addressArgs)->excludes(aria2Flag)->excludes(downloadFlag);
   downloadFlag->excludes(aria2Flag);
   newlineFlag->excludes(noProgressFlag);
@@ -155,7 +164,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   outputOption->option_text("TEMPLATE");
   archiveOption->option_text("FILE");
   addressArgs->option_text("...");
-  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag, downloadFlag,
+  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag, fallbackFlag, downloadFlag,
                             noContinueFlag, overwriteFlag, embedFlag, newlineFlag, noProgressFlag}) {
     flag->option_text(" ");
   }

@@ -39,6 +39,7 @@ struct CliOptions {
   bool json = false;
   bool aria2 = false;
   bool listSites = false;
+  bool genericFallback = false;  // a known site's page without audio goes to the generic finder
   bool verbose = false;
   std::size_t jobs = kDefaultJobs;  // addresses resolved at once
   int retries = kDefaultRetries;    // further tries of a fetch that received nothing

@@ -11,15 +11,18 @@
 #include "cli/batch_input.h"
 #include "cli/cli_options.h"
 #include "cli/console_view.h"
+#include "cli/generic_resolve.h"
 #include "cli/aria2_input.h"
 #include "cli/ordered_jobs.h"
 #include "cli/output_format.h"
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
 #include "cli/song_download.h"
+#include "net/address.h"
 #include "net/fetch_report.h"
 #include "net/fetch_settings.h"
 #include "net/part_file.h"
+#include "resolver/page_keeper.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
 #include "resolver/step_trace.h"
@@ -66,8 +69,9 @@ BatchRead ReadBatch(const std::string& name, std::istream& standardInput) {
   return read;
 }
 
-// The row of each address: the one of --site, or the one its host names.
-// The reason when an address names no row or several.
+// The row of each address: the one of --site, the one its host names, or
+// the generic finder for a web address whose host names none. The reason
+// when an address is no web address or names several rows.
 std::optional<std::string> AssignSites(const std::vector<std::string>& addresses, int siteRow,
                                        std::vector<int>& rows) {
   rows.clear();
@@ -80,8 +84,12 @@ std::optional<std::string> AssignSites(const std::vector<std::string>& addresses
     if (named.size() == 1) {
       rows.push_back(named.front());
     } else if (named.empty()) {
-      return "cannot tell the site of '" + address + "': its host names none of the keys " + SiteKeyList() +
-             "; choose one with --site";
+      const auto parts = SplitAddress(CanonicalizeAddress(address));
+      if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
+        return "cannot tell the site of '" + address + "': it is no http or https address, and names none of the keys " +
+               SiteKeyList() + "; choose one with --site";
+      }
+      rows.push_back(kGenericSite);
     } else {
       return "cannot tell the site of '" + address + "': its host names more than one key (" + SiteKeys(named) +
              "); choose one with --site";
@@ -92,6 +100,7 @@ std::optional<std::string> AssignSites(const std::vector<std::string>& addresses
 
 struct RunSettings {
   bool trace = false;
+  bool genericFallback = false;
 };
 
 // A fetch as the user reads of it: a trace line for every try, and a line
@@ -122,9 +131,29 @@ ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings&
     const ScopedFetchObserver fetches([&view](const FetchReport& report) { NoteFetch(view, report); });
     std::optional<ScopedStepTrace> steps;
     if (settings.trace) steps.emplace([&view](std::string_view line) { view.AddTraceLine(DisplayLine(line)); });
+    if (row == kGenericSite) {
+      std::string signal = ResolveWithFinder(view, address, std::nullopt, false);
+      ResolveRecord record = RecordOf(address, row, view, false);
+      record.signal = std::move(signal);
+      return record;
+    }
+    // The play page the recipe fetches, kept for the finder.
+    std::optional<std::string> page;
+    std::optional<ScopedPageKeeper> keeper;
+    if (settings.genericFallback) keeper.emplace([&page](std::string_view, std::string_view bytes) { page = bytes; });
     OnceNoticePending = 1;
     ResolveCommand(view);
-    return RecordOf(address, row, view, OnceNoticePending == 0);
+    std::optional<std::string> signal;
+    if (settings.genericFallback && !FoundAudioAddress(view.Download())) {
+      view.AddLine("tunelark-cli: " + std::string(SiteKeyOf(row)) + " gave no audio address for " +
+                   DisplayLine(address) + "; trying the generic finder\n");
+      // A record the finder cannot better stays as the recipe left it.
+      std::string found = ResolveWithFinder(view, address, std::move(page), true);
+      if (!found.empty()) signal = std::move(found);
+    }
+    ResolveRecord record = RecordOf(address, row, view, OnceNoticePending == 0);
+    record.signal = std::move(signal);
+    return record;
   } catch (const std::exception& error) {
     // Out of memory, as a rule: this address fails, the others go on.
     ResolveRecord failed;
@@ -234,7 +263,7 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   DownloadArchive* const archiveInUse = options.download.archive ? &archive : nullptr;
   ProgressLine progress(err, StyleOf(options.download.progress, errIsTerminal));
 
-  const RunSettings settings{options.verbose};
+  const RunSettings settings{options.verbose, options.genericFallback};
   bool allResolved = true;
   bool onceNoticeShown = false;
   RunInOrder<ResolveRecord>(

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "cli/output_format.h"
-#include "resolver/site_table.h"
+#include "cli/site_detection.h"
 
 namespace tunelark {
 
@@ -36,8 +36,8 @@ void ConsoleView::AddTraceLine(std::string_view what) {
 }
 
 std::string ConsoleView::TraceLine(std::string_view what) const {
-  const std::string_view key =
-      siteRow_ >= 0 && static_cast<std::size_t>(siteRow_) < SiteTable.size() ? SiteTable[siteRow_].key : "?";
+  const std::string_view known = SiteKeyOf(siteRow_);
+  const std::string_view key = known.empty() ? "?" : known;
   return std::string(key) + ": " + std::string(what) + '\n';
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/resolve_record.h"
+#include "cli/site_detection.h"
 #include "net/fetch_limits.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
@@ -52,11 +53,6 @@ std::string JsonLine(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
-std::string SiteKey(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= SiteTable.size()) return {};
-  return std::string(SiteTable[static_cast<std::size_t>(row)].key);
-}
-
 }  // namespace
 
 std::string DisplayLine(std::string_view bytes) { return CleanControls(DisplayUtf8(bytes), false); }
@@ -87,15 +83,17 @@ std::string FormatRecord(const ResolveRecord& record, OutputMode mode) {
                        {"title", DisplayUtf8(notice.title ? std::string_view(*notice.title) : kDefaultNoticeTitle)},
                        {"icon", IconName(notice.icon)}});
   }
-  Json line = {{"address", DisplayUtf8(record.address)},
-               {"site", SiteKey(record.siteRow)},
-               {"title", DisplayUtf8(record.title)},
-               {"download", DisplayUtf8(record.download)},
-               {"ok", record.ok},
-               {"notices", std::move(notices)},
-               // What a download manager must send for the media host
-               // to hand out the file.
-               {"http_headers", {{"Referer", DisplayUtf8(record.address)}, {"User-Agent", kUserAgent}}}};
+  Json line = {{"address", DisplayUtf8(record.address)}, {"site", SiteKeyOf(record.siteRow)}};
+  // Only where the generic finder ran: the signal that gave the address, or
+  // null.
+  if (record.signal) line["signal"] = record.signal->empty() ? Json(nullptr) : Json(*record.signal);
+  line["title"] = DisplayUtf8(record.title);
+  line["download"] = DisplayUtf8(record.download);
+  line["ok"] = record.ok;
+  line["notices"] = std::move(notices);
+  // What a download manager must send for the media host to hand out the
+  // file.
+  line["http_headers"] = {{"Referer", DisplayUtf8(record.address)}, {"User-Agent", kUserAgent}};
   if (record.file) {
     const bool onDisk = record.file->outcome != SongFile::Outcome::Failed && !record.file->path.empty();
     line["file"] = onDisk ? Json(DisplayUtf8(record.file->path)) : Json(nullptr);

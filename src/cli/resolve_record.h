@@ -33,6 +33,9 @@ struct ResolveRecord {
   // The notice that is due once per process, when this run showed it: the
   // printer keeps it only on the first record in address order.
   std::optional<std::size_t> onceNotice;
+  // Set where the generic finder ran: the name of the signal that gave the
+  // audio address, or empty when none did.
+  std::optional<std::string> signal;
   bool ok = false;       // FoundAudioAddress(download)
   std::optional<SongFile> file;  // with --download, for a record with audio
 };

@@ -27,6 +27,12 @@ std::string_view CutHost(std::string_view address) {
 
 // A number that is a row of the list is that row; anything else, numbers
 // beyond the list included ("3378"), is a key.
+std::string_view SiteKeyOf(int row) {
+  if (row == kGenericSite) return kGenericSiteKey;
+  if (row < 0 || static_cast<std::size_t>(row) >= SiteTable.size()) return {};
+  return SiteTable[static_cast<std::size_t>(row)].key;
+}
+
 int ParseSiteArgument(std::string_view argument) {
   unsigned index = 0;
   const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
@@ -34,7 +40,9 @@ int ParseSiteArgument(std::string_view argument) {
       index < SiteTable.size()) {
     return static_cast<int>(index);
   }
-  return FindSiteByKey(LowerAscii(argument));
+  const std::string key = LowerAscii(argument);
+  if (key == kGenericSiteKey) return kGenericSite;
+  return FindSiteByKey(key);
 }
 
 std::string HostOfAddress(std::string_view address) {

@@ -5,10 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "resolver/site_table.h"
+
 namespace tunelark {
 
-// The row named by a --site argument: the decimal index of a row, or a site
-// key in any case; -1 when it names none.
+// The generic finder, in place of a site: its row comes after the table's,
+// and no list shows it.
+inline constexpr int kGenericSite = static_cast<int>(kSiteCount);
+inline constexpr std::string_view kGenericSiteKey = "generic";
+
+// The key of a row of the table, "generic" for kGenericSite, else empty.
+std::string_view SiteKeyOf(int row);
+
+// The row named by a --site argument: the decimal index of a row, a site
+// key in any case, or "generic"; -1 when it names none.
 int ParseSiteArgument(std::string_view argument);
 
 // The host name of an address, lower case. Taken from the address as page

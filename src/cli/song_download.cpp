@@ -6,16 +6,11 @@
 #include "cli/title_tag.h"
 #include "net/download.h"
 #include "net/part_file.h"
-#include "resolver/site_table.h"
+#include "cli/site_detection.h"
 #include "text/code_page.h"
 
 namespace tunelark {
 namespace {
-
-std::string_view SiteKeyOf(const ResolveRecord& record) {
-  if (record.siteRow < 0 || static_cast<std::size_t>(record.siteRow) >= SiteTable.size()) return {};
-  return SiteTable[static_cast<std::size_t>(record.siteRow)].key;
-}
 
 SongFile::Outcome OutcomeOf(DownloadOutcome outcome) {
   switch (outcome) {
@@ -32,7 +27,7 @@ SongFile::Outcome OutcomeOf(DownloadOutcome outcome) {
 void DownloadSong(ResolveRecord& record, const DownloadOptions& options, DownloadArchive* archive,
                   ProgressLine& progress) {
   if (!record.ok) return;
-  const std::string_view site = SiteKeyOf(record);
+  const std::string_view site = SiteKeyOf(record.siteRow);
   const std::filesystem::path folder = Utf8Path(options.folder);
   if (archive != nullptr && archive->Contains(site, record.download)) {
     const std::string name = SongFileName(record, options.outputTemplate, ExtensionBeforeDownload(record.download));

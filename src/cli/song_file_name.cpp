@@ -3,7 +3,7 @@
 #include "cli/output_template.h"
 #include "cli/resolve_record.h"
 #include "net/safe_file_name.h"
-#include "resolver/site_table.h"
+#include "cli/site_detection.h"
 #include "text/code_page.h"
 
 namespace tunelark {
@@ -12,9 +12,7 @@ std::string SongFileName(const ResolveRecord& record, std::string_view outputTem
   TemplateFields fields;
   fields.title = SongFileTitle(DisplayUtf8(record.title), record.download);
   fields.ext = extension;
-  if (record.siteRow >= 0 && static_cast<std::size_t>(record.siteRow) < SiteTable.size()) {
-    fields.site = SiteTable[static_cast<std::size_t>(record.siteRow)].key;
-  }
+  fields.site = SiteKeyOf(record.siteRow);
   fields.id = SafeFileName(WithoutExtension(LastPathSegment(record.download)));
   return ExpandOutputTemplate(outputTemplate, fields);
 }

@@ -398,7 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnreadableBatchFile", {"-a", "/nonexistent/batch.txt"}, "cannot read batch file '/nonexistent/batch.txt'"},
         // the host names two keys; the good address before it is not run either
         UsageCase{"AmbiguousHost", {kGbkPage, "http://dj97.9ku.com/play/1.html"}, "more than one key (dj97, 9ku)"},
-        UsageCase{"HostNamesNoSite", {"http://www.example.com/ccc333/1.html"}, "none of the keys hi193, djkk"},
+        UsageCase{"NoWebAddressNamesNoSite", {"www.example.com/ccc333/1.html"},
+                  "it is no http or https address, and names none of the keys hi193, djkk"},
         UsageCase{"HostlessAddress", {""}, "cannot tell the site of ''"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 

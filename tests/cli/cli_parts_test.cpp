@@ -59,7 +59,7 @@ TEST(ParseSiteArgumentTest, TakesRowsOfTheListAndKeys) {
       {"MixDJ", kMixdjRow}, {"ccc333", kCcc333Row},  {"3378", k3378Row}, {"92cc", k92ccRow},
       {"9ku", k9kuRow}, {pastTheList, -1},           {"-1", -1},       {"1x", -1},
       {"", -1},         {" 3", -1},                  {"99999999999999999999", -1},
-      {"mixd", -1},     {"mixdjx", -1}};
+      {"mixd", -1},     {"mixdjx", -1},               {"generic", kGenericSite}, {"Generic", kGenericSite}};
   for (const auto& [argument, row] : cases) EXPECT_EQ(ParseSiteArgument(argument), row) << argument;
 }
 
