@@ -120,7 +120,7 @@ Pick Script(const PageMarkup& markup, std::string_view base) {
 }
 
 Pick Link(const PageMarkup& markup, std::string_view base) {
-  return FirstUsable(markup.links, base, true, "<a href>");
+  return FirstUsable(LinkTargets(markup), base, true, "<a href>");
 }
 
 // The audio file's name, as a title when the page gives none: the last

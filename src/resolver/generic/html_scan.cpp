@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "text/ascii.h"
 
@@ -10,11 +11,63 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Elements whose content is text up to their end tag, never markup.
-constexpr std::array<std::string_view, 4> kRawTextElements = {"script", "style", "title", "textarea"};
+constexpr std::string_view kAudioName = "audio";
 
 bool IsTagNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool EndsName(char c) { return IsAsciiSpace(c) || c == '/' || c == '>'; }
+
+// Byte classes of the tag walk, looked up rather than compared: a page of
+// twenty megabytes holds about a million tags.
+enum : unsigned char { kBlank = 1, kSlash = 2, kClose = 4, kEquals = 8 };
+
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const char c : {' ', '\t', '\r', '\n', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kBlank;
+  classes['/'] = kSlash;
+  classes['>'] = kClose;
+  classes['='] = kEquals;
+  return classes;
+}();
+
+bool Is(char c, unsigned char classes) { return (kByteClass[static_cast<unsigned char>(c)] & classes) != 0; }
+
+bool EndsName(char c) { return Is(c, kBlank | kSlash | kClose); }
+
+// The tags the finder reads; any other is walked over without keeping its
+// attributes.
+enum class TagKind { Other, Meta, A, Audio, Source, Base, Script, Style, Title, Textarea };
+
+constexpr std::array<std::pair<std::string_view, TagKind>, 9> kKeptTags = {{
+    {"meta", TagKind::Meta},
+    {"a", TagKind::A},
+    {"audio", TagKind::Audio},
+    {"source", TagKind::Source},
+    {"base", TagKind::Base},
+    {"script", TagKind::Script},
+    {"style", TagKind::Style},
+    {"title", TagKind::Title},
+    {"textarea", TagKind::Textarea},
+}};
+
+TagKind KindOf(std::string_view name) {
+  for (const auto& [known, kind] : kKeptTags) {
+    if (EqualsIgnoringAsciiCase(name, known)) return kind;
+  }
+  return TagKind::Other;
+}
+
+// Where the next "<" is, from `at`, or kNone.
+std::size_t NextTagOpen(std::string_view page, std::size_t at) {
+  const void* found = std::memchr(page.data() + at, '<', page.size() - at);
+  return found == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
+}
+
+// Whether a tag name that begins with `c` may be one of kKeptTags.
+bool MayBeKept(char c) {
+  switch (LowerAscii(c)) {
+    case 'm': case 'a': case 's': case 'b': case 't': return true;
+    default: return false;
+  }
+}
 
 struct Attribute {
   std::string_view name;
@@ -23,9 +76,9 @@ struct Attribute {
 
 // A start tag from its name to its ">" (or the page's end).
 struct StartTag {
-  std::string_view name;
-  std::vector<Attribute> attributes;
-  std::size_t end = 0;  // just past ">"
+  TagKind kind = TagKind::Other;
+  std::vector<Attribute> attributes;  // only for a kind other than Other
+  std::size_t end = 0;                // just past ">"
 
   std::optional<std::string_view> Get(std::string_view wanted) const {
     for (const Attribute& attribute : attributes) {
@@ -33,7 +86,6 @@ struct StartTag {
     }
     return std::nullopt;
   }
-  bool Is(std::string_view wanted) const { return EqualsIgnoringAsciiCase(name, wanted); }
 };
 
 // `at` is just past "<" and on a letter. Attribute values run to their
@@ -41,38 +93,41 @@ struct StartTag {
 // from tag to tag, so that a page of many tags costs no allocation each.
 void ReadStartTag(std::string_view page, std::size_t at, StartTag& tag) {
   tag.attributes.clear();
+  const char* const data = page.data();
+  const std::size_t size = page.size();
   std::size_t i = at;
-  while (i < page.size() && !EndsName(page[i])) ++i;
-  tag.name = page.substr(at, i - at);
+  while (i < size && !EndsName(data[i])) ++i;
+  tag.kind = KindOf(page.substr(at, i - at));
+  const bool keep = tag.kind != TagKind::Other;
   for (;;) {
-    while (i < page.size() && (IsAsciiSpace(page[i]) || page[i] == '/')) ++i;
-    if (i >= page.size()) break;
-    if (page[i] == '>') {
+    while (i < size && Is(data[i], kBlank | kSlash)) ++i;
+    if (i >= size) break;
+    if (data[i] == '>') {
       ++i;
       break;
     }
     const std::size_t nameStart = i;
     ++i;  // a name may begin with "=", as in HTML
-    while (i < page.size() && !EndsName(page[i]) && page[i] != '=') ++i;
+    while (i < size && !Is(data[i], kBlank | kSlash | kClose | kEquals)) ++i;
     Attribute attribute{page.substr(nameStart, i - nameStart), {}};
     std::size_t j = i;
-    while (j < page.size() && IsAsciiSpace(page[j])) ++j;
-    if (j < page.size() && page[j] == '=') {
+    while (j < size && Is(data[j], kBlank)) ++j;
+    if (j < size && data[j] == '=') {
       ++j;
-      while (j < page.size() && IsAsciiSpace(page[j])) ++j;
-      if (j < page.size() && (page[j] == '"' || page[j] == '\'')) {
-        const std::size_t close = page.find(page[j], j + 1);
-        const std::size_t valueEnd = close == kNone ? page.size() : close;
+      while (j < size && Is(data[j], kBlank)) ++j;
+      if (j < size && (data[j] == '"' || data[j] == '\'')) {
+        const void* close = std::memchr(data + j + 1, data[j], size - j - 1);
+        const std::size_t valueEnd = close == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(close) - data);
         attribute.value = page.substr(j + 1, valueEnd - j - 1);
-        i = close == kNone ? page.size() : close + 1;
+        i = close == nullptr ? size : valueEnd + 1;
       } else {
         const std::size_t valueStart = j;
-        while (j < page.size() && !IsAsciiSpace(page[j]) && page[j] != '>') ++j;
+        while (j < size && !Is(data[j], kBlank | kClose)) ++j;
         attribute.value = page.substr(valueStart, j - valueStart);
         i = j;
       }
     }
-    tag.attributes.push_back(attribute);
+    if (keep) tag.attributes.push_back(attribute);
   }
   tag.end = i;
 }
@@ -88,15 +143,19 @@ std::size_t FindEndTag(std::string_view page, std::size_t from, std::string_view
   return page.size();
 }
 
-std::string_view RawTextElement(const StartTag& tag) {
-  for (const std::string_view name : kRawTextElements) {
-    if (tag.Is(name)) return name;
+// The name whose end tag closes a raw text element, or empty.
+std::string_view RawTextEnd(TagKind kind) {
+  switch (kind) {
+    case TagKind::Script: return "script";
+    case TagKind::Style: return "style";
+    case TagKind::Title: return "title";
+    case TagKind::Textarea: return "textarea";
+    default: return {};
   }
-  return {};
 }
 
 void Keep(PageMarkup& markup, const StartTag& tag, bool insideAudio) {
-  if (tag.Is("meta")) {
+  if (tag.kind == TagKind::Meta) {
     const MetaTag meta{tag.Get("property").value_or(""), tag.Get("name").value_or(""),
                        tag.Get("content").value_or("")};
     if (!meta.property.empty() || !meta.name.empty()) markup.metas.push_back(meta);
@@ -107,22 +166,20 @@ void Keep(PageMarkup& markup, const StartTag& tag, bool insideAudio) {
         markup.declaredCharset = CharsetParameter(meta.content);
       }
     }
-  } else if (tag.Is("a")) {
-    if (const auto href = tag.Get("href")) markup.links.push_back(*href);
-  } else if (tag.Is("audio")) {
+  } else if (tag.kind == TagKind::Audio) {
     ++markup.audioElements;
     if (const auto src = tag.Get("src")) {
       markup.audioSources.push_back(*src);
     } else if (const auto dataSrc = tag.Get("data-src")) {
       markup.audioSources.push_back(*dataSrc);
     }
-  } else if (tag.Is("source") && insideAudio) {
+  } else if (tag.kind == TagKind::Source && insideAudio) {
     if (const auto src = tag.Get("src")) {
       markup.sourcesInAudio.push_back(*src);
     } else if (const auto dataSrc = tag.Get("data-src")) {
       markup.sourcesInAudio.push_back(*dataSrc);
     }
-  } else if (tag.Is("base") && !markup.baseHref) {
+  } else if (tag.kind == TagKind::Base && !markup.baseHref) {
     markup.baseHref = tag.Get("href");
   }
 }
@@ -131,39 +188,54 @@ void Keep(PageMarkup& markup, const StartTag& tag, bool insideAudio) {
 
 PageMarkup ScanHtml(std::string_view page) {
   PageMarkup markup;
+  markup.page = page;
   bool insideAudio = false;
   StartTag tag;
   std::size_t at = 0;
   while (at < page.size()) {
-    const void* found = std::memchr(page.data() + at, '<', page.size() - at);
-    if (found == nullptr) break;
-    const std::size_t lt = static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
+    const std::size_t lt = NextTagOpen(page, at);
+    if (lt == kNone) break;
     const std::size_t next = lt + 1;
     if (next >= page.size()) break;
     const char c = page[next];
-    if (page.substr(next, 3) == "!--") {
+    if (c == '!' && page.substr(next, 3) == "!--") {
       const std::size_t close = page.find("-->", next + 3);
       at = close == kNone ? page.size() : close + 3;
     } else if (c == '!' || c == '?') {
       const std::size_t close = page.find('>', next);
       at = close == kNone ? page.size() : close + 1;
     } else if (c == '/') {
+      // Only </audio> matters; what follows any end tag's name is text to
+      // the walk, which looks for the next "<" anyway.
+      const std::size_t after = next + 1 + kAudioName.size();
+      if (EqualsIgnoringAsciiCase(page.substr(next + 1, kAudioName.size()), kAudioName) &&
+          (after >= page.size() || EndsName(page[after]))) {
+        insideAudio = false;
+      }
+      at = next + 1;
+    } else if (IsTagNameStart(c)) {
+      if (!MayBeKept(c)) {
+        at = next + 1;
+        continue;
+      }
       std::size_t nameEnd = next + 1;
       while (nameEnd < page.size() && !EndsName(page[nameEnd])) ++nameEnd;
-      if (EqualsIgnoringAsciiCase(page.substr(next + 1, nameEnd - next - 1), "audio")) insideAudio = false;
-      const std::size_t close = page.find('>', nameEnd);
-      at = close == kNone ? page.size() : close + 1;
-    } else if (IsTagNameStart(c)) {
+      const TagKind kind = KindOf(page.substr(next, nameEnd - next));
+      if (kind == TagKind::Other || kind == TagKind::A) {
+        if (kind == TagKind::A) markup.linkTags.push_back(next);
+        at = nameEnd;
+        continue;
+      }
       ReadStartTag(page, next, tag);
       Keep(markup, tag, insideAudio);
-      if (tag.Is("audio")) insideAudio = true;
+      if (tag.kind == TagKind::Audio) insideAudio = true;
       at = tag.end;
-      if (const std::string_view raw = RawTextElement(tag); !raw.empty()) {
+      if (const std::string_view raw = RawTextEnd(tag.kind); !raw.empty()) {
         const std::size_t endTag = FindEndTag(page, at, raw);
         const std::string_view text = page.substr(at, endTag - at);
-        if (raw == "script") {
+        if (tag.kind == TagKind::Script) {
           markup.scripts.push_back({tag.Get("type").value_or(""), text});
-        } else if (raw == "title" && !markup.title) {
+        } else if (tag.kind == TagKind::Title && !markup.title) {
           markup.title = text;
         }
         at = endTag;
@@ -173,6 +245,16 @@ PageMarkup ScanHtml(std::string_view page) {
     }
   }
   return markup;
+}
+
+std::vector<std::string_view> LinkTargets(const PageMarkup& markup) {
+  std::vector<std::string_view> targets;
+  StartTag tag;
+  for (const std::size_t at : markup.linkTags) {
+    ReadStartTag(markup.page, at, tag);
+    if (const auto href = tag.Get("href")) targets.push_back(*href);
+  }
+  return targets;
 }
 
 std::optional<std::string_view> CharsetParameter(std::string_view contentType) {

@@ -229,9 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"JsonLdNestedPastTheLimit",
                  Html("<script type=\"application/ld+json\">" + std::string(100000, '[') + "</script>"), "",
                  std::nullopt, ""},
-        PageCase{"UnclosedQuoteRunsToTheEnd", Html("", "<a href=\"x.mp3>text<a href=y.mp3>"), "", std::nullopt, ""},
         PageCase{"Empty", "", "", std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A quote left open in one tag holds that tag's value to the page's end,
+// but the walk goes on after the tag's name: the rest of the page still
+// counts.
+TEST(GenericFinderMarkup, AnUnclosedQuoteSwallowsOnlyItsOwnTag) {
+  const std::string page = Html("", "<div title=\"open><a href=\"x.mp3>text</a><a href=y.mp3>");
+  EXPECT_EQ(FindAudioInPage(kPage, std::nullopt, page).audioAddress, "http://music.example.com/play/y.mp3");
+}
 
 // Old player pages wrap their script in "<!--" for browsers that had none;
 // the wrapper does not hide the script.
