@@ -141,6 +141,8 @@ bool IsWebAddress(std::string_view address) {
 std::optional<std::string> CleanCandidate(std::string_view raw, std::string_view base) {
   std::string text = UndoScriptEscapes(DecodeEntities(raw));
   std::erase_if(text, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  // No request can carry a zero byte, and no text of the program holds one.
+  if (text.find('\0') != std::string::npos) return std::nullopt;
   const std::string_view trimmed = TrimBlanks(text);
   if (trimmed.empty()) return std::nullopt;
   std::optional<std::string> absolute = ResolveAddressReference(base, trimmed);

@@ -21,7 +21,8 @@ std::string UndoScriptEscapes(std::string_view text);
 
 // The candidate as an absolute http or https address against `base` (the
 // page's address, or its <base href> made absolute), or nothing. Tabs and
-// line breaks inside it are dropped, as a browser drops them.
+// line breaks inside it are dropped, as a browser drops them; one with a
+// zero byte is dropped whole.
 std::optional<std::string> CleanCandidate(std::string_view raw, std::string_view base);
 
 // Whether an absolute address is http or https with a host.

@@ -142,15 +142,18 @@ std::string FileNameTitle(std::string_view audioAddress) {
       decoded += name[i];
     }
   }
+  std::erase(decoded, '\0');
   return PageTextToUtf8(decoded, PageCharset::Unknown);
 }
 
 // Blanks at the ends dropped and each run of blanks inside made one space,
-// as the page shows a title.
+// as the page shows a title; zero bytes, which no text of the program
+// holds, go too.
 std::string CollapseBlanks(std::string_view text) {
   std::string out;
   bool blank = false;
   for (const char c : text) {
+    if (c == '\0') continue;
     if (IsAsciiSpace(c)) {
       blank = !out.empty();
     } else {
@@ -178,16 +181,20 @@ std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
 GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::string_view> contentType,
                             std::string_view bytes) {
   GenericFind find;
-  if (IsAudioResponse(contentType, bytes)) {
+  const bool audio = IsAudioResponse(contentType, bytes);
+  // The address of an audio response counts like any candidate: only as an
+  // http or https address.
+  if (audio && IsWebAddress(pageAddress)) {
     find.audioAddress = std::string(pageAddress);
     find.signal = AudioSignal::ContentType;
     find.trace.push_back({AudioSignal::ContentType, true, find.audioAddress});
     find.title = FileNameTitle(find.audioAddress);
     return find;
   }
-  find.trace.push_back({AudioSignal::ContentType, false,
-                        contentType ? "Content-Type \"" + std::string(*contentType) + "\" is not audio"
-                                    : "no Content-Type, and the first bytes open no audio file"});
+  std::string reason = audio         ? "the response is audio, but its address is no http or https address"
+                       : contentType ? "Content-Type \"" + std::string(*contentType) + "\" is not audio"
+                                     : "no Content-Type, and the first bytes open no audio file";
+  find.trace.push_back({AudioSignal::ContentType, false, std::move(reason)});
 
   const PageMarkup markup = ScanHtml(bytes);
   std::string base(pageAddress);

@@ -10,6 +10,8 @@
 namespace tunelark {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr const char* kPage = "http://music.example.com/play/7.html";
 
 // 夜色 and 舞曲, as a GBK page and as a UTF-8 page hold them, and in UTF-8.
@@ -222,7 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         PageCase{"AudioOnlyAsTextOfATitle", Html("<title><a href=t.mp3></title>"), "", std::nullopt,
                  "<a href=t.mp3>"},
+        PageCase{"AudioAtAnAddressOfNoWebScheme", "ID3\x04", "", std::nullopt, "", "audio/mpeg", "file:///m/a.mp3"},
         PageCase{"FtpLink", Html("", R"(<a href="ftp://a/x.mp3">)"), "", std::nullopt, ""},
+        // No request carries a zero byte, and no title holds one.
+        PageCase{"ZeroByteInAddress", Html("<title>a\0b</title>"s, "<audio src=\"x\0.mp3\">"s), "", std::nullopt,
+                 "ab"},
         PageCase{"Utf16PageStartsLikeAFrameSync", std::string("\xFF\xFE<\0h\0", 6), "", std::nullopt, ""},
         PageCase{"BrokenJsonLd", Html(R"(<script type="application/ld+json">{"@type":"AudioObject","contentUrl":</script>)"),
                  "", std::nullopt, ""},

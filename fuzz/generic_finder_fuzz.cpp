@@ -1,0 +1,51 @@
+// The generic finder on any page bytes, with any Content-Type and page
+// address: no fault, no hang, and what it gives holds together: an audio
+// address is absolute http or https and names its signal, which closes a
+// trace in the finder's order; the title is valid UTF-8 without a zero byte.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "resolver/generic/candidate_cleaning.h"
+#include "resolver/generic/generic_finder.h"
+#include "text/code_page.h"
+
+namespace {
+
+using namespace tunelark;
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const bool withType = input.ConsumeBool();
+  const std::string contentType = input.ConsumeRandomLengthString(64);
+  const bool ownAddress = input.ConsumeBool();
+  const std::string pageAddress =
+      ownAddress ? input.ConsumeRandomLengthString(128) : std::string("http://music.example.com/play/7.html");
+  const std::string page = input.ConsumeRemainingBytesAsString();
+
+  const GenericFind find =
+      FindAudioInPage(pageAddress, withType ? std::optional<std::string_view>(contentType) : std::nullopt, page);
+
+  Check(!find.trace.empty() && find.trace.size() <= kAudioSignals.size());
+  for (std::size_t i = 0; i < find.trace.size(); ++i) {
+    Check(find.trace[i].signal == kAudioSignals[i]);
+    Check(find.trace[i].matched == (i + 1 == find.trace.size() && find.signal.has_value()));
+  }
+  Check(find.signal.has_value() == !find.audioAddress.empty());
+  if (find.signal) Check(IsWebAddress(find.audioAddress));
+  if (find.signal == AudioSignal::ContentType) Check(find.audioAddress == pageAddress);
+  if (find.signal == AudioSignal::Script || find.signal == AudioSignal::Link) {
+    Check(HasAudioExtension(find.audioAddress));
+  }
+  Check(IsValidUtf8(find.title));
+  Check(find.title.find('\0') == std::string::npos);
+  return 0;
+}
