@@ -1,10 +1,17 @@
 #include "resolver/generic/html_scan.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "text/ascii.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tunelark {
 namespace {
@@ -55,11 +62,51 @@ TagKind KindOf(std::string_view name) {
   return TagKind::Other;
 }
 
-// Where the next "<" is, from `at`, or kNone.
-std::size_t NextTagOpen(std::string_view page, std::size_t at) {
-  const void* found = std::memchr(page.data() + at, '<', page.size() - at);
-  return found == nullptr ? kNone : static_cast<std::size_t>(static_cast<const char*>(found) - page.data());
-}
+// The "<"s of a page in order, found 64 bytes at a time: a page of many
+// short tags costs one bit mask per 64 bytes instead of a memchr call for
+// every tag.
+class TagOpenings {
+ public:
+  explicit TagOpenings(std::string_view page) : page_(page) {}
+
+  // The first "<" at or after `from`, or kNone.
+  std::size_t Next(std::size_t from) {
+    while (from < page_.size()) {
+      const std::size_t block = from & ~std::size_t{63};
+      if (block != block_) Load(block);
+      const std::uint64_t after = mask_ >> (from - block);
+      if (after != 0) return from + static_cast<std::size_t>(std::countr_zero(after));
+      from = block + 64;
+    }
+    return kNone;
+  }
+
+ private:
+  void Load(std::size_t block) {
+    block_ = block;
+    mask_ = 0;
+    const char* const data = page_.data() + block;
+    const std::size_t length = std::min<std::size_t>(64, page_.size() - block);
+#if defined(__SSE2__)
+    if (length == 64) {
+      const __m128i open = _mm_set1_epi8('<');
+      for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, open)));
+        mask_ |= std::uint64_t{bits} << (16 * part);
+      }
+      return;
+    }
+#endif
+    for (std::size_t i = 0; i < length; ++i) {
+      if (data[i] == '<') mask_ |= std::uint64_t{1} << i;
+    }
+  }
+
+  std::string_view page_;
+  std::size_t block_ = kNone;
+  std::uint64_t mask_ = 0;
+};
 
 // Whether a tag name that begins with `c` may be one of kKeptTags.
 bool MayBeKept(char c) {
@@ -191,9 +238,10 @@ PageMarkup ScanHtml(std::string_view page) {
   markup.page = page;
   bool insideAudio = false;
   StartTag tag;
+  TagOpenings openings(page);
   std::size_t at = 0;
   while (at < page.size()) {
-    const std::size_t lt = NextTagOpen(page, at);
+    const std::size_t lt = openings.Next(at);
     if (lt == kNone) break;
     const std::size_t next = lt + 1;
     if (next >= page.size()) break;
@@ -208,7 +256,8 @@ PageMarkup ScanHtml(std::string_view page) {
       // Only </audio> matters; what follows any end tag's name is text to
       // the walk, which looks for the next "<" anyway.
       const std::size_t after = next + 1 + kAudioName.size();
-      if (EqualsIgnoringAsciiCase(page.substr(next + 1, kAudioName.size()), kAudioName) &&
+      if (after <= page.size() && LowerAscii(page[next + 1]) == kAudioName.front() &&
+          EqualsIgnoringAsciiCase(page.substr(next + 1, kAudioName.size()), kAudioName) &&
           (after >= page.size() || EndsName(page[after]))) {
         insideAudio = false;
       }

@@ -246,6 +246,16 @@ TEST(GenericFinderMarkup, AnUnclosedQuoteSwallowsOnlyItsOwnTag) {
   EXPECT_EQ(FindAudioInPage(kPage, std::nullopt, page).audioAddress, "http://music.example.com/play/y.mp3");
 }
 
+// The walk finds the "<"s of a page 64 bytes at a time: a tag is found
+// wherever it starts, across those blocks and in the last, partial one.
+TEST(GenericFinderMarkup, FindsATagAtEveryOffset) {
+  for (std::size_t offset = 0; offset < 200; ++offset) {
+    const std::string page = std::string(offset, 'x') + "<!-- <a href=old.mp3> --><a href=x.mp3>" + std::string(offset % 70, 'y');
+    EXPECT_EQ(FindAudioInPage(kPage, std::nullopt, page).audioAddress, "http://music.example.com/play/x.mp3")
+        << offset;
+  }
+}
+
 // Old player pages wrap their script in "<!--" for browsers that had none;
 // the wrapper does not hide the script.
 TEST(GenericFinderScripts, AnOldCommentWrapperDoesNotHideTheScript) {
