@@ -8,8 +8,8 @@
 namespace tunelark {
 namespace {
 
-constexpr std::array<std::string_view, 9> kAudioExtensions = {".mp3", ".m4a", ".wma", ".aac", ".ogg",
-                                                             ".opus", ".flac", ".wav", ".mp4"};
+constexpr std::array<std::string_view, 9> kAudioExtensions = {"mp3", "m4a", "wma", "aac", "ogg",
+                                                             "opus", "flac", "wav", "mp4"};
 
 std::string MediaType(std::string_view contentType) {
   contentType = contentType.substr(0, contentType.find(';'));
@@ -56,13 +56,14 @@ std::string_view SignalName(AudioSignal signal) {
 }
 
 bool HasAudioExtension(std::string_view address) {
-  address = address.substr(0, address.find_first_of("?#"));
-  const std::string_view segment = address.substr(address.rfind('/') + 1);
-  for (const std::string_view extension : kAudioExtensions) {
-    if (segment.size() > extension.size() &&
-        EqualsIgnoringAsciiCase(segment.substr(segment.size() - extension.size()), extension)) {
-      return true;
-    }
+  std::size_t end = 0;
+  while (end < address.size() && address[end] != '?' && address[end] != '#') ++end;
+  const std::string_view segment = address.substr(0, end).substr(address.substr(0, end).rfind('/') + 1);
+  const std::size_t dot = segment.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view extension = segment.substr(dot + 1);
+  for (const std::string_view known : kAudioExtensions) {
+    if (EqualsIgnoringAsciiCase(extension, known)) return true;
   }
   return false;
 }

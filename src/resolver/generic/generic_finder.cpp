@@ -34,11 +34,27 @@ struct Pick {
   std::string reason;
 };
 
+// Whether a raw candidate may still end in an audio extension once cleaned:
+// it does as it stands, or holds a reference, an escape or a line break
+// that cleaning takes out. The rest are dropped without being cleaned: a
+// page of many links and no audio costs a look at each.
+bool MayBeAudioAddress(std::string_view raw) {
+  for (const char c : raw) {
+    if (c == '&' || c == '\\' || c == '\t' || c == '\r' || c == '\n') return true;
+  }
+  while (!raw.empty() && IsAsciiSpace(raw.back())) raw.remove_suffix(1);
+  return HasAudioExtension(raw);
+}
+
 Pick FirstUsable(const std::vector<std::string_view>& candidates, std::string_view base, bool needsAudioExtension,
                  std::string_view what) {
   Pick pick;
   std::optional<std::string_view> firstDropped;
   for (const std::string_view raw : candidates) {
+    if (needsAudioExtension && !MayBeAudioAddress(raw)) {
+      if (!firstDropped) firstDropped = raw;
+      continue;
+    }
     std::optional<std::string> address = CleanCandidate(raw, base);
     if (address && (!needsAudioExtension || HasAudioExtension(*address))) {
       pick.address = std::move(address);

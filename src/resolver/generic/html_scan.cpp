@@ -299,8 +299,12 @@ PageMarkup ScanHtml(std::string_view page) {
 std::vector<std::string_view> LinkTargets(const PageMarkup& markup) {
   std::vector<std::string_view> targets;
   StartTag tag;
-  for (const std::size_t at : markup.linkTags) {
-    ReadStartTag(markup.page, at, tag);
+  for (std::size_t i = 0; i < markup.linkTags.size(); ++i) {
+    // A link's tag is read up to the next link at most: an unclosed quote
+    // in each of many links must not make every one of them a walk to the
+    // page's end.
+    const std::size_t limit = i + 1 < markup.linkTags.size() ? markup.linkTags[i + 1] - 1 : markup.page.size();
+    ReadStartTag(markup.page.substr(0, limit), markup.linkTags[i], tag);
     if (const auto href = tag.Get("href")) targets.push_back(*href);
   }
   return targets;
