@@ -133,6 +133,17 @@ TEST_F(CliGenericTest, VerboseTracesEachSignalTried) {
                           "generic: signal link: found http://music.example.com/s/8.mp3"));
 }
 
+// A trace line that quotes the page cannot drive the terminal or split.
+TEST_F(CliGenericTest, TraceQuotesThePageAsOneSafeLine) {
+  const std::string page = "http://music.example.com/play/hostile.html";
+  site_.Serve(page, "<meta property=\"og:audio\" content=\"javascript:\x1B[2J\nx\">");
+  const ChildResult result = Cli({"-v", "-g", page});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.err.find('\x1B'), std::string::npos);
+  EXPECT_THAT(result.err, HasSubstr("generic: signal og:audio: passed over, 1 og:audio meta, none an http or https "
+                                    "address (first \"javascript: [2J x\")\n"));
+}
+
 // An address that is audio itself: its first bytes tell.
 TEST_F(CliGenericTest, AnAudioAddressIsItsOwnDownload) {
   const std::string song = "http://music.example.com/files/%E5%A4%9C%E8%89%B2.mp3";

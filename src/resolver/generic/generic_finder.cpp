@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "net/address_reference.h"
 #include "net/safe_file_name.h"
 #include "resolver/generic/candidate_cleaning.h"
 #include "resolver/generic/html_scan.h"
@@ -71,26 +70,24 @@ Pick FirstUsable(const std::vector<std::string_view>& candidates, std::string_vi
   return pick;
 }
 
-const MetaTag* FindMeta(const PageMarkup& markup, std::string_view key, std::vector<std::string_view>& contents) {
-  const MetaTag* first = nullptr;
+// The content of each meta tag whose property or name is `key`, in order.
+void AddMetaContents(const PageMarkup& markup, std::string_view key, std::vector<std::string_view>& contents) {
   for (const MetaTag& meta : markup.metas) {
     if (EqualsIgnoringAsciiCase(meta.property, key) || EqualsIgnoringAsciiCase(meta.name, key)) {
       contents.push_back(meta.content);
-      if (first == nullptr) first = &meta;
     }
   }
-  return first;
 }
 
 Pick OgAudio(const PageMarkup& markup, std::string_view base) {
   std::vector<std::string_view> contents;
-  for (const std::string_view property : kOgAudioProperties) FindMeta(markup, property, contents);
+  for (const std::string_view property : kOgAudioProperties) AddMetaContents(markup, property, contents);
   return FirstUsable(contents, base, false, "og:audio meta");
 }
 
 Pick TwitterStream(const PageMarkup& markup, std::string_view base) {
   std::vector<std::string_view> contents;
-  FindMeta(markup, kTwitterStream, contents);
+  AddMetaContents(markup, kTwitterStream, contents);
   return FirstUsable(contents, base, false, "twitter:player:stream meta");
 }
 
@@ -183,7 +180,7 @@ std::string CollapseBlanks(std::string_view text) {
 
 std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
   std::vector<std::string_view> ogTitles;
-  FindMeta(markup, "og:title", ogTitles);
+  AddMetaContents(markup, "og:title", ogTitles);
   for (const std::string_view raw : ogTitles) {
     std::string title = CollapseBlanks(DecodeEntities(PageTextToUtf8(raw, charset)));
     if (!title.empty()) return title;
