@@ -92,7 +92,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                  "file name")
                         ->group(kOutput);
   auto* verboseFlag = app.add_flag("-v,--verbose", options.verbose,
-                                   "trace every fetch, cut, pause and notice on standard error")
+                                   "trace every fetch, cut, pause and notice, and each signal the generic finder tries, on "
+                                   "standard error")
                           ->group(kOutput);
 
   auto* retriesOption = app.add_option("--retries", options.retries,
