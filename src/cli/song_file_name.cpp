@@ -2,7 +2,7 @@
 
 #include "cli/output_template.h"
 #include "cli/resolve_record.h"
-#include "net/safe_file_name.h"
+#include "download/safe_file_name.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
 
