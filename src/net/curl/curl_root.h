@@ -1,6 +1,6 @@
 // The libcurl client's root: the share handle every hop of the process
-// uses, behind a lock per kind of shared data, since downloads and fetches
-// run on several threads.
+// uses (cookies, name lookups, TLS sessions), behind a lock per kind of
+// shared data, since downloads and fetches run on several threads.
 #pragma once
 
 #include <curl/curl.h>

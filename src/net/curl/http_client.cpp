@@ -36,11 +36,16 @@ HttpClientRoot* OpenHttpClientRoot(const FetchSettings&) {
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
   auto root = std::make_unique<HttpClientRoot>();
   root->share = curl_share_init();
+  // Each hop still opens a connection of its own, but with the name lookups
+  // and TLS sessions shared that connection resumes its host's session, so
+  // a batch makes one full handshake per host.
   if (root->share == nullptr ||
       curl_share_setopt(root->share, CURLSHOPT_LOCKFUNC, LockShare) != CURLSHE_OK ||
       curl_share_setopt(root->share, CURLSHOPT_UNLOCKFUNC, UnlockShare) != CURLSHE_OK ||
       curl_share_setopt(root->share, CURLSHOPT_USERDATA, root.get()) != CURLSHE_OK ||
-      curl_share_setopt(root->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
+      curl_share_setopt(root->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK ||
+      curl_share_setopt(root->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK ||
+      curl_share_setopt(root->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK) {
     curl_share_cleanup(root->share);
     curl_global_cleanup();
     return nullptr;
