@@ -19,6 +19,7 @@
 #include "cli/song_download.h"
 #include "net/fetch_run.h"
 #include "net/fetch_settings.h"
+#include "net/http_client.h"
 #include "text/utf8_path.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
