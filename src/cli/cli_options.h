@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/output_template.h"
-#include "net/download_limits.h"
+#include "download/download_limits.h"
 
 namespace tunelark {
 

@@ -2,7 +2,7 @@
 
 #include "cli/output_template.h"
 #include "cli/resolve_record.h"
-#include "net/safe_file_name.h"
+#include "download/safe_file_name.h"
 #include "cli/site_detection.h"
 #include "text/code_page.h"
 

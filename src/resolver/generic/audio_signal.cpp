@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/audio_kind.h"
+#include "download/audio_kind.h"
 #include "text/ascii.h"
 
 namespace tunelark {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "net/safe_file_name.h"
+#include "download/safe_file_name.h"
 #include "resolver/generic/candidate_cleaning.h"
 #include "resolver/generic/html_scan.h"
 #include "resolver/generic/json_ld.h"
