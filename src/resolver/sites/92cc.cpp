@@ -3,7 +3,6 @@
 #include "resolver/joined_text.h"
 #include "resolver/recipe_steps.h"
 #include "resolver/sites/template_recipe.h"
-#include "text/text_toolkit.h"
 
 namespace tunelark {
 namespace {
