@@ -36,7 +36,6 @@ constinit const SiteRow k92ccSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kScript.address, false},
 };
 
 }  // namespace tunelark

@@ -29,7 +29,6 @@ constinit const SiteRow k9kuSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kMarkers.scriptAddress, false},
 };
 
 }  // namespace tunelark

@@ -40,7 +40,6 @@ constinit const SiteRow kDj97Site{
     .titleStart = "var dance_name = '",
     .titleEnd = "'; var",
     .recipe = Resolve,
-    .followUp = {kScript.address, false},
 };
 
 }  // namespace tunelark

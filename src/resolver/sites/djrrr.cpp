@@ -76,7 +76,6 @@ constinit const SiteRow kDjrrrSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kPlaylistBase, true},
 };
 
 }  // namespace tunelark

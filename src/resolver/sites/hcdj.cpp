@@ -30,7 +30,6 @@ constinit const SiteRow kHcdjSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kMarkers.scriptAddress, false},
 };
 
 }  // namespace tunelark

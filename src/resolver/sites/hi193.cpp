@@ -36,7 +36,6 @@ constinit const SiteRow kHi193Site{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kAnswerBase, true},
 };
 
 }  // namespace tunelark
