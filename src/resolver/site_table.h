@@ -24,6 +24,9 @@ struct SiteRow {
   std::string_view titleStart{};  // title markers of the play page
   std::string_view titleEnd{};
   SiteRecipe recipe = nullptr;
+  // A play page of the site as the command line's help shows it; empty for a
+  // site the help does not show.
+  std::string_view examplePage{};
 };
 
 // The rows, each defined in its site's file.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "resolver/site_table.h"
 #include "site_rows.h"
 
 namespace tunelark {
@@ -50,6 +51,15 @@ TEST(ParseSiteArgumentTest, TakesRowsOfTheListAndKeys) {
       {"", -1},         {" 3", -1},                  {"99999999999999999999", -1},
       {"mixd", -1},     {"mixdjx", -1}};
   for (const auto& [argument, row] : cases) EXPECT_EQ(ParseSiteArgument(argument), row) << argument;
+}
+
+// The help's examples name their sites by host alone.
+TEST(ExamplePagesTest, NameTheirOwnSiteByHost) {
+  for (std::size_t row = 0; row < kSiteCount; ++row) {
+    const std::string_view page = SiteTable[row].examplePage;
+    if (page.empty()) continue;
+    EXPECT_EQ(SitesNamedByHost(page), std::vector<int>{static_cast<int>(row)}) << page;
+  }
 }
 
 }  // namespace
