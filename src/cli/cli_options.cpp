@@ -4,6 +4,7 @@
 
 #include "cli/site_detection.h"
 #include "cli/title_tag.h"
+#include "resolver/site_table.h"
 
 #ifndef TUNELARK_VERSION
 #error "TUNELARK_VERSION must be defined by the build"
@@ -45,11 +46,12 @@ std::string Footer() {
          "Exit status: 0 every address gave an audio address (and -d its file), 1 some did not, 2 usage error.\n"
          "\n"
          "Examples:\n"
-         "  selection  tunelark-cli --site 3378 http://www.3378dj.com/play/40404.html\n"
+         "  selection  tunelark-cli --site " + std::string(k3378Site.key) + " " +
+             std::string(k3378Site.examplePage) + "\n"
          "             tunelark-cli -j https://music.example.com/song/1.html   (the generic finder)\n"
          "             tunelark-cli --generic-fallback -a songs.txt\n"
-         "  output     tunelark-cli -g http://www.9ku.com/play/101010.htm\n"
-         "             tunelark-cli -j http://www.hcdj.com/play/50505.html\n"
+         "  output     tunelark-cli -g " + std::string(k9kuSite.examplePage) + "\n"
+         "             tunelark-cli -j " + std::string(kHcdjSite.examplePage) + "\n"
          "  batch      tunelark-cli -N 8 -g -a songs.txt\n"
          "             tunelark-cli --aria2 -a songs.txt | aria2c -i -\n"
          "  network    tunelark-cli --retries 5 --socket-timeout 10 --proxy socks5://127.0.0.1:1080 ADDRESS\n"

@@ -11,7 +11,7 @@
 #include "net/fetch_settings.h"
 #include "net/redirect_policy.h"
 #include "net/transfer.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
 
 namespace tunelark {
 namespace {

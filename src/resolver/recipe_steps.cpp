@@ -6,7 +6,10 @@
 #include "net/fetch.h"
 #include "net/fetch_run.h"
 #include "resolver/notices.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
+#include "text/find_text.h"
+#include "text/split_text.h"
+#include "text/text_list.h"
 
 namespace tunelark {
 

@@ -58,6 +58,8 @@ FixtureRow ReadFixtureRow(std::string_view key) {
       row.download = value;
     } else if (name == "request") {
       row.requests.push_back(value);
+    } else if (name == "page-value") {
+      row.pageValue = value;
     } else if (name == "pauses") {
       row.pauses = std::stoi(value);
     } else if (name == "resolves") {
@@ -148,6 +150,11 @@ std::optional<std::string> SongOf(std::string_view address) {
 
 const FixtureRow& FixtureSite::Row(int row) { return Rows().at(static_cast<std::size_t>(row)); }
 
+std::optional<std::string> FixtureSite::File(std::string_view address) {
+  const std::optional<std::filesystem::path> file = FileOf(address);
+  return file ? ReadFile(*file) : std::nullopt;
+}
+
 FixtureSite::FixtureSite()
     : server_(std::make_unique<LoopbackServer>([this](Connection& c) { Answer(c); })) {}
 
@@ -222,11 +229,7 @@ void FixtureSite::Answer(Connection& connection) {
       body = served->second;
     }
   }
-  if (!body) {
-    if (const std::optional<std::filesystem::path> file = FileOf(address)) {
-      body = ReadFile(*file);
-    }
-  }
+  if (!body) body = File(address);
   if (!body) body = SongOf(address);
   if (body && cut) {
     const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body->size()) + "\r\n\r\n";

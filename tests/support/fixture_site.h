@@ -33,6 +33,9 @@ struct FixtureRow {
   bool utf8Title = false;
   bool resolves = true;  // false for the retired row: it only shows a notice
   std::vector<std::string> requests;  // addresses a run asks for, in order
+  // The end of the last request that the recipe took from the play page;
+  // empty when the recipe built that request from its constants alone.
+  std::string pageValue;
   int pauses = 0;                     // pauses a run makes
 };
 
@@ -42,6 +45,9 @@ class FixtureSite {
 
   // The fixture of row `row` of the site list.
   static const FixtureRow& Row(int row);
+  // The file that answers `address` ("http://host/path"), as the fixture
+  // serves it unless told otherwise; nothing when there is none.
+  static std::optional<std::string> File(std::string_view address);
 
   FixtureSite();
   FixtureSite(const FixtureSite&) = delete;
