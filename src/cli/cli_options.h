@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_template.h"
+#include "download_list/output_template.h"
 #include "net/download_limits.h"
 
 namespace tunelark {
