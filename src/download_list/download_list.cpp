@@ -52,14 +52,12 @@ DownloadList::Entry& DownloadList::AppendLocked(Song song) {
   Entry& entry = entries_.back();
   entry.song = std::move(song);
   index_[entry.song.id] = std::prev(entries_.end());
+  pages_.insert(SongAddressKey(entry.song.playPage));
   return entry;
 }
 
 bool DownloadList::ListedLocked(std::string_view playPage) const {
-  const std::string key = SongAddressKey(playPage);
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
-    return !entry.removed && SongAddressKey(entry.song.playPage) == key;
-  });
+  return pages_.contains(SongAddressKey(playPage));
 }
 
 AddResult DownloadList::AddText(std::string_view text) {
@@ -220,6 +218,7 @@ void DownloadList::EraseLocked(Entry& entry) {
   const SongId id = entry.song.id;
   const auto at = index_.at(id);
   index_.erase(id);
+  pages_.erase(SongAddressKey(entry.song.playPage));
   entries_.erase(at);
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "download_list/download_archive.h"
@@ -156,6 +157,8 @@ class DownloadList {
   std::condition_variable saving_;
   Entries entries_;
   std::unordered_map<SongId, Entries::iterator> index_;
+  // SongAddressKey of every play page listed, so that none is added twice.
+  std::unordered_set<std::string> pages_;
   SongId nextId_ = 1;
   int running_ = 0;
   bool closing_ = false;
