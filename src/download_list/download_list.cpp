@@ -316,11 +316,11 @@ void DownloadList::TouchLocked(Due& due) {
   saving_.notify_one();
 }
 
-// A song's run has ended. When no song is left to run, the ones that ended
-// since the last time are told of.
-void DownloadList::EndedLocked(Entry& entry, Due& due) {
-  if (entry.song.state == SongState::Done) ++endedDone_;
-  if (entry.song.state == SongState::Failed) ++endedFailed_;
+// A song's run has ended (or a running one was removed: nullptr). When no
+// song is left to run, the ones that ended since the last time are told of.
+void DownloadList::EndedLocked(const Entry* entry, Due& due) {
+  if (entry != nullptr && entry->song.state == SongState::Done) ++endedDone_;
+  if (entry != nullptr && entry->song.state == SongState::Failed) ++endedFailed_;
   const bool anyLeft = std::any_of(entries_.begin(), entries_.end(), [](const Entry& other) {
     return other.busy || (!other.removed && IsActive(other.song.state));
   });
@@ -361,9 +361,10 @@ void DownloadList::Work() {
     if (entry->removed) {
       if (!Finished(entry->song.state)) DeleteUnfinished(entry->song.file);
       EraseLocked(*entry);
+      if (!closing_) EndedLocked(nullptr, due);
     } else if (!closing_) {
       entry->song.bytesPerSecond = 0;
-      EndedLocked(*entry, due);
+      EndedLocked(entry, due);
     }
     TouchLocked(due);
     lock.unlock();

@@ -139,7 +139,7 @@ class DownloadList {
     std::optional<std::pair<std::size_t, std::size_t>> allEnded;
   };
   void TouchLocked(Due& due);
-  void EndedLocked(Entry& entry, Due& due);
+  void EndedLocked(const Entry* entry, Due& due);
   void Call(const Due& due);
   template <class Change>
   void ForEach(const std::vector<SongId>& ids, Change change);
