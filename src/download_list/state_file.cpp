@@ -114,13 +114,17 @@ std::optional<std::string> ReadSongs(std::string_view bytes, std::vector<Song>& 
 
 }  // namespace
 
+// A song a line: compact for a long list to load fast, readable all the
+// same.
 std::string StateJson(const std::vector<Song>& songs) {
-  Json list = Json::array();
-  for (const Song& song : songs) list.push_back(SongJson(song));
-  const Json document{{"version", kStateFormatVersion}, {"songs", std::move(list)}};
-  // Invalid UTF-8 in a text (a reason that names a path, say) becomes
-  // U+FFFD rather than losing the whole list.
-  return document.dump(1, ' ', false, Json::error_handler_t::replace) + '\n';
+  std::string text = "{\"version\":" + std::to_string(kStateFormatVersion) + ",\"songs\":[";
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    text += i == 0 ? "\n" : ",\n";
+    // Invalid UTF-8 in a text (a reason that names a path, say) becomes
+    // U+FFFD rather than losing the whole list.
+    text += SongJson(songs[i]).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  return text + "\n]}\n";
 }
 
 RestoredList LoadStateFile(const std::filesystem::path& file) {
