@@ -1,6 +1,7 @@
 #include "download_list/download_list.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "download_list/addresses_in_text.h"
@@ -388,7 +389,13 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
     const int row = FindSiteByKey(song.siteKey);
     lock.unlock();
     Call(due);
-    ResolveResult resolved = runner_.Resolve(playPage, row, entry.cancel);
+    ResolveResult resolved;
+    try {
+      resolved = runner_.Resolve(playPage, row, entry.cancel);
+    } catch (const std::exception& error) {
+      // Out of memory, as a rule: this song fails, the others go on.
+      resolved.reason = error.what();
+    }
     lock.lock();
     if (resolved.cancelled || stopped()) return;
     song.title = std::move(resolved.title);
@@ -453,7 +460,12 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
     }
     Call(due);
   };
-  TransferResult result = runner_.Download(request, progress, entry.cancel);
+  TransferResult result;
+  try {
+    result = runner_.Download(request, progress, entry.cancel);
+  } catch (const std::exception& error) {
+    result = {TransferResult::Outcome::Failed, {}, error.what()};
+  }
   lock.lock();
   if (!result.file.empty()) song.file = result.file;
   if (result.outcome == TransferResult::Outcome::Cancelled || stopped()) return;

@@ -3,7 +3,9 @@
 // resumed and retried, with the state file kept up to date. Every member may
 // be called from any thread; the hooks are called on the list's threads (or
 // the caller's), never with the list locked, so a window hands them on to
-// its own thread and reads Snapshot() there.
+// its own thread and reads Snapshot() there. A hook must not wait for the
+// thread that destroys the list: the destructor waits for the list's
+// threads.
 #pragma once
 
 #include <chrono>

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 
 #include "download_list/download_list.h"
 #include "download_list/list_texts.h"
@@ -286,6 +287,30 @@ TEST(DownloadListTest, TellsOnceWhenEverySongStartedHasEnded) {
   const std::lock_guard lock(mutex);
   EXPECT_EQ(ends, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 1}}));
   EXPECT_GT(changes.load(), 0);
+}
+
+// A runner that throws where a real one would run out of memory.
+class ThrowingRunner final : public SongRunner {
+ public:
+  ResolveResult Resolve(const std::string& playPage, int, const CancelFlag&) override {
+    if (playPage == kPage1) throw std::runtime_error("std::bad_alloc");
+    return {"t", playPage + ".mp3", {}, {}, false};
+  }
+  TransferResult Download(const TransferRequest& request, const std::function<void(const TransferProgress&)>&,
+                          const CancelFlag&) override {
+    if (request.playPage == kPage2) throw std::runtime_error("std::bad_alloc");
+    return {TransferResult::Outcome::Saved, "f.mp3", {}};
+  }
+};
+
+TEST(DownloadListTest, ARunnerThatThrowsFailsItsSongAlone) {
+  ThrowingRunner runner;
+  DownloadList list(runner, {});
+  const std::vector<SongId> ids = list.AddText(kPage1 + " " + kPage2 + " " + kPage3).added;
+  ASSERT_TRUE(Eventually([&] { return list.Counts().done == 1 && list.Counts().failed == 2; }));
+  EXPECT_EQ(list.Find(ids[0])->reason, "std::bad_alloc");
+  EXPECT_EQ(list.Find(ids[1])->reason, "std::bad_alloc");
+  EXPECT_EQ(list.Find(ids[2])->state, SongState::Done);
 }
 
 // A runner whose download reports many small steps as fast as it can.
