@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/fetch_override.h"
+#include "net/fetch_run.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
 
@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string page = input.ConsumeRemainingBytesAsString();
 
   std::vector<std::string> requested;
-  ScopedFetchOverride fetch([&](std::string_view address) {
-    requested.emplace_back(address);
-    return requested.size() == 1 ? page : second;
-  });
+  const ScopedFetchRun run({.observer = {}, .steps = {}, .network = [&](std::string_view address) {
+                              requested.emplace_back(address);
+                              return requested.size() == 1 ? page : second;
+                            }});
   OnceNoticePending = 1;
   FuzzView view(url, row, closeAtPause);
   ResolveCommand(view);

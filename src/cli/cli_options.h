@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "download/download_limits.h"
 #include "download_list/output_template.h"
-#include "net/download_limits.h"
 
 namespace tunelark {
 

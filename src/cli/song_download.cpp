@@ -2,10 +2,10 @@
 
 #include "cli/output_format.h"
 #include "cli/song_file_name.h"
-#include "net/audio_kind.h"
+#include "download/audio_kind.h"
 #include "cli/title_tag.h"
-#include "net/download.h"
-#include "net/part_file.h"
+#include "download/download.h"
+#include "text/utf8_path.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
 

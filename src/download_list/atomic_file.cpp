@@ -72,7 +72,7 @@ std::optional<std::string> WriteAndReplace(const std::filesystem::path& temporar
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+Failure WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
   std::error_code error;
   if (file.has_parent_path()) {
     std::filesystem::create_directories(file.parent_path(), error);

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "net/failure.h"
+
 namespace tunelark {
 
 // Writes `bytes` to a temporary file in the same folder (made if missing),
 // flushes it to the disk and renames it over `file`. The reason, in plain
 // words, when that fails; `file` is then as it was.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+Failure WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 // The whole file; nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "net/part_file.h"
+#include "text/utf8_path.h"
 #include "net/wire_address.h"
 
 namespace tunelark {

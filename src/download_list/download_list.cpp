@@ -7,7 +7,7 @@
 #include "download_list/addresses_in_text.h"
 #include "download_list/list_texts.h"
 #include "download_list/site_of_address.h"
-#include "net/download_limits.h"
+#include "download/download_limits.h"
 #include "resolver/site_table.h"
 
 namespace tunelark {

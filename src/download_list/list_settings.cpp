@@ -5,7 +5,7 @@
 
 #include "download_list/atomic_file.h"
 #include "download_list/user_folders.h"
-#include "net/part_file.h"
+#include "text/utf8_path.h"
 
 namespace tunelark {
 namespace {
@@ -97,7 +97,7 @@ LoadedSettings LoadSettings(const std::filesystem::path& file) {
   return loaded;
 }
 
-std::optional<std::string> SaveSettings(const std::filesystem::path& file, const ListSettings& settings) {
+Failure SaveSettings(const std::filesystem::path& file, const ListSettings& settings) {
   if (auto failure = WriteFileAtomically(file, SettingsText(settings))) {
     return "cannot save the settings " + PathUtf8(file) + ": " + *failure;
   }

@@ -9,6 +9,7 @@
 
 #include "download_list/list_limits.h"
 #include "download_list/output_template.h"
+#include "net/failure.h"
 
 namespace tunelark {
 
@@ -38,6 +39,6 @@ struct LoadedSettings {
 LoadedSettings LoadSettings(const std::filesystem::path& file);
 
 // The reason when the file could not be written.
-std::optional<std::string> SaveSettings(const std::filesystem::path& file, const ListSettings& settings);
+Failure SaveSettings(const std::filesystem::path& file, const ListSettings& settings);
 
 }  // namespace tunelark

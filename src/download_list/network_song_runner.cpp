@@ -2,9 +2,9 @@
 
 #include "download_list/song_file_name.h"
 #include "download_list/song_resolver_view.h"
-#include "net/download.h"
-#include "net/fetch_report.h"
-#include "net/part_file.h"
+#include "download/download.h"
+#include "net/fetch_run.h"
+#include "text/utf8_path.h"
 #include "resolver/resolve_command.h"
 
 namespace tunelark {
@@ -12,11 +12,13 @@ namespace tunelark {
 ResolveResult NetworkSongRunner::Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) {
   SongResolverView view(playPage, siteRow, cancel);
   std::string lastFailure;
-  const ScopedFetchObserver fetches([&lastFailure](const FetchReport& report) {
-    if (!report.failure.empty() && !report.willRetry) {
-      lastFailure = "cannot download " + std::string(report.address) + ": " + report.failure;
+  FetchRun run;
+  run.observer = [&lastFailure](const FetchReport& report) {
+    if (report.failure && !report.willRetry) {
+      lastFailure = "cannot download " + std::string(report.address) + ": " + *report.failure;
     }
-  });
+  };
+  const ScopedFetchRun fetches(std::move(run));
   OnceNoticePending = onceNoticeDue_ ? 1 : 0;
   ResolveCommand(view);
   if (OnceNoticePending == 0) onceNoticeDue_ = false;

@@ -1,6 +1,6 @@
 #include "download_list/output_template.h"
 
-#include "net/safe_file_name.h"
+#include "download/safe_file_name.h"
 
 namespace tunelark {
 namespace {

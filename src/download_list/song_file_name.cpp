@@ -1,7 +1,7 @@
 #include "download_list/song_file_name.h"
 
 #include "download_list/output_template.h"
-#include "net/safe_file_name.h"
+#include "download/safe_file_name.h"
 
 namespace tunelark {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "download_list/atomic_file.h"
-#include "net/part_file.h"
+#include "text/utf8_path.h"
 #include "net/wire_address.h"
 
 namespace tunelark {
@@ -142,7 +142,7 @@ RestoredList LoadStateFile(const std::filesystem::path& file) {
   return restored;
 }
 
-std::optional<std::string> SaveStateFile(const std::filesystem::path& file, const std::vector<Song>& songs) {
+Failure SaveStateFile(const std::filesystem::path& file, const std::vector<Song>& songs) {
   if (auto failure = WriteFileAtomically(file, StateJson(songs))) {
     return "cannot save the download list " + PathUtf8(file) + ": " + *failure;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "download_list/song.h"
+#include "net/failure.h"
 
 namespace tunelark {
 
@@ -29,6 +30,6 @@ struct RestoredList {
 RestoredList LoadStateFile(const std::filesystem::path& file);
 
 // The reason when the file could not be written.
-std::optional<std::string> SaveStateFile(const std::filesystem::path& file, const std::vector<Song>& songs);
+Failure SaveStateFile(const std::filesystem::path& file, const std::vector<Song>& songs);
 
 }  // namespace tunelark

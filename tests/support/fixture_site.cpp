@@ -159,6 +159,11 @@ void FixtureSite::Serve(std::string address, std::string body) {
   served_[std::move(address)] = std::move(body);
 }
 
+void FixtureSite::CutShort(std::string address, std::size_t bytes) {
+  const std::lock_guard lock(mutex_);
+  cuts_[std::move(address)] = bytes;
+}
+
 void FixtureSite::Remove(std::string address) {
   const std::lock_guard lock(mutex_);
   served_.erase(address);
@@ -199,10 +204,12 @@ void FixtureSite::Answer(Connection& connection) {
   const std::string address = AddressOf(connection.Request());
   std::optional<std::string> body;
   std::chrono::milliseconds delay{0};
+  std::optional<std::size_t> cut;
   {
     const std::lock_guard lock(mutex_);
     const auto delayed = delays_.find(address);
     delay = delayed != delays_.end() ? delayed->second : everyDelay_;
+    if (const auto found = cuts_.find(address); found != cuts_.end()) cut = found->second;
   }
   if (delay.count() > 0 && !connection.SleepFor(delay)) return;
   {
@@ -221,7 +228,10 @@ void FixtureSite::Answer(Connection& connection) {
     }
   }
   if (!body) body = SongOf(address);
-  if (body) {
+  if (body && cut) {
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body->size()) + "\r\n\r\n";
+    if (connection.Write(head)) connection.Write(std::string_view(*body).substr(0, std::min(*cut, body->size())));
+  } else if (body) {
     SendResponse(connection, 200, *body);
   } else {
     SendResponse(connection, 404, kNotFoundBody);
