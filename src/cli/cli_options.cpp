@@ -111,7 +111,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                           ->type_name("URL")->group(kNetwork);
 
   auto* batchOption = app.add_option("-a,--batch-file", options.batchFile,
-                                     "read addresses from FILE, one a line; - for standard input")
+                                     "read every address in FILE, lines starting with # skipped; - for standard input")
                           ->type_name("FILE")->group(kBatch);
   auto* jobsOption = app.add_option("-N,--jobs", options.jobs, "resolve up to N addresses at once (default 4)")
                          ->type_name("N")->check(CLI::PositiveNumber)->group(kBatch);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/output_template.h"
 #include "download/download_limits.h"
+#include "download_list/output_template.h"
 
 namespace tunelark {
 

@@ -1,6 +1,7 @@
-// The file of --download-archive: a line per song downloaded, its site's
-// key and its audio address, so that a list run again fetches only what is
-// new. Shared by the threads that download.
+// The download archive: a line per song downloaded, its site's key and its
+// audio address, so that a list run again fetches only what is new; the
+// file of the command line's --download-archive, and the download list's
+// history. Shared by the threads that download.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <string_view>
 
 namespace tunelark {
+
+// The download list's archive, in the state folder beside the list.
+inline constexpr std::string_view kListArchiveFileName = "archive.txt";
 
 class DownloadArchive {
  public:

@@ -1,4 +1,4 @@
-#include "cli/download_archive.h"
+#include "download_list/download_archive.h"
 
 #include <cerrno>
 #include <cstring>
