@@ -155,7 +155,9 @@ ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings&
     OnceNoticePending = 1;
     ResolveCommand(view);
     std::optional<std::string> signal;
-    if (settings.genericFallback && !FoundAudioAddress(view.Download())) {
+    // Only a page the recipe fetched gets the second chance: the retired
+    // row fetches nothing, and stays exactly as it is.
+    if (settings.genericFallback && page && !FoundAudioAddress(view.Download())) {
       view.AddLine("tunelark-cli: " + std::string(SiteKeyOf(row)) + " gave no audio address for " +
                    DisplayLine(address) + "; trying the generic finder\n");
       // A record the finder cannot better stays as the recipe left it.

@@ -199,11 +199,11 @@ TEST_F(CliGenericTest, FallbackGivesAFailedRecipeThePageItFetched) {
   EXPECT_THAT(site_.RequestedAddresses(), ElementsAre(page));
 }
 
-// The twelve live sites' fixture pages give the same records with the
-// option as without it, and fetch the same addresses. The retired row's
-// page, which its recipe no longer reads, gets its second chance: the
-// finder reads the player script of the page, fetched once.
-TEST_F(CliGenericTest, EveryRowIsUnchangedWithTheFallbackButTheRetiredOneResolves) {
+// Every row's fixture page gives the same record with the option as
+// without it, says the same on standard error and fetches the same
+// addresses: the live sites' recipes all find their audio, and the retired
+// row fetches no page, so the finder has none to read.
+TEST_F(CliGenericTest, EveryRowIsUnchangedWithTheFallback) {
   std::vector<std::string> arguments{"-j", "-N", "1"};
   for (int row = 0; row < static_cast<int>(FixtureSite::kRowCount); ++row) {
     arguments.push_back(FixtureSite::Row(row).playPage);
@@ -213,39 +213,18 @@ TEST_F(CliGenericTest, EveryRowIsUnchangedWithTheFallbackButTheRetiredOneResolve
   site_.ClearRequests();
   arguments.push_back("--generic-fallback");
   const ChildResult with = Cli(arguments);
-  const std::vector<std::string> requestsWith = site_.RequestedAddresses();
 
   EXPECT_EQ(without.exitStatus, 1) << "the retired row resolves nothing";
-  EXPECT_EQ(with.exitStatus, 0) << with.err;
+  EXPECT_EQ(with.exitStatus, without.exitStatus);
   const std::vector<std::string> linesWithout = Lines(without.out);
   const std::vector<std::string> linesWith = Lines(with.out);
   ASSERT_EQ(linesWith.size(), FixtureSite::kRowCount);
   ASSERT_EQ(linesWithout.size(), FixtureSite::kRowCount);
   for (std::size_t row = 0; row < FixtureSite::kRowCount; ++row) {
-    if (static_cast<int>(row) == kDjkkRow) continue;
     EXPECT_EQ(linesWith[row], linesWithout[row]) << SiteTable[row].key;
   }
-  const auto retiredWithout = nlohmann::json::parse(linesWithout[static_cast<std::size_t>(kDjkkRow)]);
-  const auto retired = nlohmann::json::parse(linesWith[static_cast<std::size_t>(kDjkkRow)]);
-  EXPECT_EQ(retired["signal"], "script");
-  EXPECT_EQ(retired["download"], "http://mp3.djkk.com/2026/1.mp3");
-  EXPECT_EQ(retired["title"], "\xE5\x97\xA8\xE5\x97\xA8\xE7\xBD\x91 DJ\xE8\x88\x9E\xE6\x9B\xB2");  // 嗨嗨网 DJ舞曲, from GBK
-  EXPECT_EQ(retired["notices"], retiredWithout["notices"]);
-
-  const std::string djkk = FixtureSite::Row(kDjkkRow).playPage;
-  const std::string failureLine = "tunelark-cli: no audio address found in " + djkk + "\n";
-  std::string expectedErr = without.err;
-  ASSERT_THAT(expectedErr, HasSubstr(failureLine));
-  expectedErr.replace(expectedErr.find(failureLine), failureLine.size(),
-                      "tunelark-cli: djkk gave no audio address for " + djkk + "; trying the generic finder\n");
-  EXPECT_EQ(with.err, expectedErr);
-
-  // One by one (-N 1), the retired row's fetch comes after the rows before it.
-  std::size_t before = 0;
-  for (int row = 0; row < kDjkkRow; ++row) before += FixtureSite::Row(row).requests.size();
-  std::vector<std::string> expectedRequests = requestsWithout;
-  expectedRequests.insert(expectedRequests.begin() + static_cast<std::ptrdiff_t>(before), djkk);
-  EXPECT_EQ(requestsWith, expectedRequests);
+  EXPECT_EQ(with.err, without.err);
+  EXPECT_EQ(site_.RequestedAddresses(), requestsWithout);
 }
 
 TEST_F(CliGenericTest, AnAddressThatIsNoWebAddressIsStillAUsageError) {
