@@ -1,17 +1,26 @@
 #include "cli/generic_resolve.h"
 
+#include <utility>
+
 #include "cli/output_format.h"
 #include "net/fetch.h"
+#include "resolver/generic/audio_signal.h"
 #include "resolver/generic/generic_finder.h"
 
 namespace tunelark {
 
 std::string ResolveWithFinder(ConsoleView& view, std::string_view address, std::optional<std::string> page,
                               bool keepViewUnlessFound) {
-  if (!page) page = FetchBytes(address);
-  // The response's Content-Type is not known here: the first bytes tell
-  // whether the address is audio itself.
-  const GenericFind find = FindAudioInPage(address, std::nullopt, *page);
+  // A page a recipe fetched comes without its Content-Type: its first bytes
+  // tell whether the address is audio itself. Fetched here, an address that
+  // answers with audio is read no further than those bytes.
+  std::optional<std::string> contentType;
+  if (!page) {
+    FetchedPage fetched = FetchPage(address, kAudioProbeBytes);
+    page = std::move(fetched.body);
+    contentType = std::move(fetched.contentType);
+  }
+  const GenericFind find = FindAudioInPage(address, contentType, *page);
   for (const SignalTry& signal : find.trace) {
     // A note may quote the page: made one safe line like any page text.
     view.AddTraceLine("signal " + std::string(SignalName(signal.signal)) + ": " +

@@ -1,6 +1,8 @@
 // Which row of the site table an address or a --site argument means.
 #pragma once
 
+#include "resolver/generic/generic_finder.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,6 @@ namespace tunelark {
 // The generic finder, in place of a site: its row comes after the table's,
 // and no list shows it.
 inline constexpr int kGenericSite = static_cast<int>(kSiteCount);
-inline constexpr std::string_view kGenericSiteKey = "generic";
 
 // The key of a row of the table, "generic" for kGenericSite, else empty.
 std::string_view SiteKeyOf(int row);

@@ -1,5 +1,7 @@
 #include "download_list/download_list.h"
 
+#include "resolver/generic/generic_finder.h"
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -75,12 +77,9 @@ AddResult DownloadList::AddText(std::string_view text) {
       }
       Song song;
       song.folder = options_.folder;
-      if (const std::optional<int> row = SiteOfAddress(address)) {
-        song.siteKey = SiteTable[static_cast<std::size_t>(*row)].key;
-      } else {
-        song.state = SongState::Failed;
-        song.reason = kUnsupportedSiteReason;
-      }
+      // An address of no known site goes to the generic finder.
+      const std::optional<int> row = SiteOfAddress(address);
+      song.siteKey = row ? SiteTable[static_cast<std::size_t>(*row)].key : kGenericSiteKey;
       song.playPage = std::move(address);
       result.added.push_back(AppendLocked(std::move(song)).song.id);
     }

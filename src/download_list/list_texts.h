@@ -7,6 +7,9 @@ namespace tunelark {
 
 // The reason of a song whose address names no site of the list.
 inline constexpr std::string_view kUnsupportedSiteReason = "不支持的网站";
+// What the site column says of a song of no known site, which the generic
+// finder resolves.
+inline constexpr std::string_view kGenericSiteLabel = "网页";
 // The reason of a song the archive lists as downloaded before.
 inline constexpr std::string_view kAlreadyDownloadedReason = "已下载";
 // A resolve that found no audio address.

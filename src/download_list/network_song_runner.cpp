@@ -3,14 +3,16 @@
 #include "download_list/song_file_name.h"
 #include "download_list/song_resolver_view.h"
 #include "download/download.h"
+#include "net/fetch.h"
 #include "net/fetch_run.h"
+#include "resolver/generic/audio_signal.h"
+#include "resolver/generic/generic_finder.h"
 #include "text/utf8_path.h"
 #include "resolver/resolve_command.h"
 
 namespace tunelark {
 
 ResolveResult NetworkSongRunner::Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) {
-  SongResolverView view(playPage, siteRow, cancel);
   std::string lastFailure;
   FetchRun run;
   run.observer = [&lastFailure](const FetchReport& report) {
@@ -19,6 +21,18 @@ ResolveResult NetworkSongRunner::Resolve(const std::string& playPage, int siteRo
     }
   };
   const ScopedFetchRun fetches(std::move(run));
+  if (siteRow < 0) {
+    FetchedPage page = FetchPage(playPage, kAudioProbeBytes);
+    GenericFind find = FindAudioInPage(playPage, page.contentType, page.body);
+    ResolveResult result;
+    result.title = std::move(find.title);
+    result.audioAddress = std::move(find.audioAddress);
+    if (result.audioAddress.empty()) {
+      result.reason = lastFailure.empty() ? "no audio address found in " + playPage : std::move(lastFailure);
+    }
+    return result;
+  }
+  SongResolverView view(playPage, siteRow, cancel);
   OnceNoticePending = onceNoticeDue_ ? 1 : 0;
   ResolveCommand(view);
   if (OnceNoticePending == 0) onceNoticeDue_ = false;

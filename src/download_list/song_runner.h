@@ -63,7 +63,7 @@ class SongRunner {
  public:
   virtual ~SongRunner() = default;
   // The play page resolved by its site's recipe (`siteRow` of the site
-  // table).
+  // table), or, for a row of -1, by the generic finder.
   virtual ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) = 0;
   // The audio fetched into the folder, resuming an unfinished FILE.part.
   virtual TransferResult Download(const TransferRequest& request,

@@ -1,7 +1,9 @@
 #include "net/fetch.h"
 
 #include <chrono>
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "net/address.h"
@@ -11,6 +13,7 @@
 #include "net/fetch_settings.h"
 #include "net/redirect_policy.h"
 #include "net/transfer.h"
+#include "text/ascii.h"
 #include "text/cut_text.h"
 
 namespace tunelark {
@@ -27,35 +30,63 @@ std::chrono::milliseconds Since(Clock::time_point start) {
 // unwind through the HTTP client's C frames.
 class PageReceiver final : public ResponseReceiver {
  public:
-  void HopStarts() override { body_.Take(); }
+  explicit PageReceiver(std::optional<std::size_t> probe) : probe_(probe) {}
+
+  void HopStarts() override {
+    body_.Take();
+    contentType_.reset();
+    probed_ = false;
+  }
 
   bool Head(const ResponseHead& head) override {
     body_.Take();
-    body_.DeclareLength(head.contentLength.declared);
+    contentType_ = head.contentType;
+    limit_ = probe_ && contentType_ && IsNoPageType(*contentType_) ? probe_ : std::nullopt;
+    body_.DeclareLength(limit_ ? std::optional<std::uint64_t>(*limit_) : head.contentLength.declared);
     return true;
   }
 
   bool Body(std::string_view bytes) override {
+    if (limit_) {
+      bytes = bytes.substr(0, *limit_ - std::min(*limit_, body_.Size()));
+      probed_ = body_.Size() + bytes.size() >= *limit_;
+    }
     try {
-      return body_.Append(bytes) == bytes.size();
+      if (body_.Append(bytes) < bytes.size()) return false;
     } catch (const std::bad_alloc&) {
       outOfMemory_ = true;
       return false;
     }
+    return !probed_;
   }
 
-  // Why the page stopped the transfer.
-  std::string Refusal() const { return outOfMemory_ ? "out of memory" : "body over the limit"; }
+  // Why the page stopped the transfer; nothing when it had read as much of
+  // a response that is no page as it wanted.
+  Failure Refusal() const {
+    if (probed_) return std::nullopt;
+    return outOfMemory_ ? "out of memory" : "body over the limit";
+  }
 
   std::string Take() { return body_.Take(); }
+  std::optional<std::string> ContentType() const { return contentType_; }
 
  private:
+  // Audio, or bytes of no declared kind: their start tells what they are.
+  static bool IsNoPageType(std::string_view type) {
+    return StartsWithLowerAscii(type, "audio/") || StartsWithLowerAscii(type, "application/octet-stream");
+  }
+
+  const std::optional<std::size_t> probe_;
+  std::optional<std::size_t> limit_;
   BodyCollector body_;
+  std::optional<std::string> contentType_;
+  bool probed_ = false;
   bool outOfMemory_ = false;
 };
 
 struct PageOutcome {
   std::string body;
+  std::optional<std::string> contentType;
   long status = 0;
   Failure failure;
 
@@ -64,8 +95,8 @@ struct PageOutcome {
   bool ReceivedNothing() const { return status == 0 && body.empty(); }
 };
 
-PageOutcome GetPage(HttpClientRoot& root, const AddressParts& address) {
-  PageReceiver page;
+PageOutcome GetPage(HttpClientRoot& root, const AddressParts& address, std::optional<std::size_t> probe) {
+  PageReceiver page(probe);
   const TransferEnd end = Transfer(root,
                                    {.address = address,
                                     .referer = {},
@@ -74,7 +105,7 @@ PageOutcome GetPage(HttpClientRoot& root, const AddressParts& address) {
                                     .piecesByLength = true,
                                     .redirectsToReceiver = true},
                                    page);
-  PageOutcome outcome{page.Take(), end.status, end.failure};
+  PageOutcome outcome{page.Take(), page.ContentType(), end.status, end.failure};
   if (end.stopped) outcome.failure = page.Refusal();
   // Past the redirect limit the fetch gives nothing, not the last redirect.
   if (end.lasting) outcome.body.clear();
@@ -87,14 +118,16 @@ void ReportFetch(const FetchReport& report) {
 
 // An address that never goes on the wire still gets its report, so that a
 // front end can say why nothing came.
-std::string Unfetched(std::string_view address, std::string failure) {
+FetchedPage Unfetched(std::string_view address, std::string failure) {
   ReportFetch({.address = address, .failure = std::move(failure)});
   return {};
 }
 
 }  // namespace
 
-std::string FetchBytes(std::string_view address) {
+namespace {
+
+FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe) {
   if (address.empty()) return {};
   std::string canonical = CanonicalizeAddress(CutFragment(address));
   if (canonical.empty()) return Unfetched(address, "not a usable address");
@@ -105,7 +138,7 @@ std::string FetchBytes(std::string_view address) {
   if (CurrentFetchRun().network) {
     // A copy, so that the stand-in may set a run of its own while it runs.
     FetchFunction network = CurrentFetchRun().network;
-    return network(address);
+    return {network(address), std::nullopt};
   }
   FetchContext& context = TheFetchContext();
   const FetchSettings& settings = CurrentFetchSettings();
@@ -116,7 +149,7 @@ std::string FetchBytes(std::string_view address) {
     if (root == nullptr) {
       outcome.failure = "the HTTP client could not be set up";
     } else {
-      outcome = GetPage(*root, *parts);
+      outcome = GetPage(*root, *parts, probe);
     }
     FetchReport report{.address = address,
                        .status = outcome.status,
@@ -127,10 +160,16 @@ std::string FetchBytes(std::string_view address) {
     report.willRetry = outcome.ReceivedNothing() && attempt <= settings.retries;
     if (report.willRetry) report.retryDelay = RetryDelay(attempt);
     ReportFetch(report);
-    if (!report.willRetry) return std::move(outcome.body);
+    if (!report.willRetry) return {std::move(outcome.body), std::move(outcome.contentType)};
     std::this_thread::sleep_for(report.retryDelay);
   }
 }
+
+}  // namespace
+
+std::string FetchBytes(std::string_view address) { return Fetch(address, std::nullopt).body; }
+
+FetchedPage FetchPage(std::string_view address, std::size_t probeBytes) { return Fetch(address, probeBytes); }
 
 std::string FetchText(std::string_view address) { return BytesToText(FetchBytes(address)); }
 

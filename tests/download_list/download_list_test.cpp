@@ -3,6 +3,8 @@
 // removal, the hooks, and what it leaves for the state file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <fstream>
 #include <mutex>
@@ -114,7 +116,9 @@ TEST(DownloadListTest, PausedWhileQueuedNeverStarts) {
   EXPECT_EQ(runner.Resolves(), std::vector<std::string>{kPage1});
 }
 
-TEST(DownloadListTest, AddsEachKnownAddressOnceAndFailsUnknownSites) {
+// An address of no known site (or of a host that names two) goes to the
+// generic finder, row -1, under the key "generic".
+TEST(DownloadListTest, AddsEachAddressOnceAndGivesUnknownSitesToTheFinder) {
   FakeSongRunner runner;
   runner.hold = false;
   DownloadList list(runner, Options("songs"));
@@ -126,20 +130,18 @@ TEST(DownloadListTest, AddsEachKnownAddressOnceAndFailsUnknownSites) {
   ASSERT_EQ(second.added.size(), 1U);
   EXPECT_EQ(second.skipped, 1U);
 
-  ASSERT_TRUE(Eventually([&] { return list.Counts().done == 2; }));
+  ASSERT_TRUE(Eventually([&] { return list.Counts().done == 4; }));
   const std::vector<Song> songs = list.Snapshot();
   ASSERT_EQ(songs.size(), 4U);
   EXPECT_EQ(songs[0].siteKey, "ccc333");
+  EXPECT_EQ(songs[1].siteKey, "generic");
+  EXPECT_EQ(songs[2].siteKey, "generic");
   EXPECT_EQ(songs[3].siteKey, "9ku");
-  for (const Song& unknown : {songs[1], songs[2]}) {
-    EXPECT_EQ(unknown.state, SongState::Failed) << unknown.playPage;
-    EXPECT_EQ(unknown.reason, kUnsupportedSiteReason);
-    EXPECT_EQ(unknown.siteKey, "");
-  }
-  EXPECT_EQ(runner.ResolvedRows(), (std::vector<int>{kCcc333Row, k9kuRow}));
-  // An unknown site stays failed however often it is retried.
-  list.RetryAllFailed();
-  EXPECT_EQ(list.Counts().failed, 2U);
+  std::vector<int> rows = runner.ResolvedRows();
+  std::sort(rows.begin(), rows.end());
+  std::vector<int> expected{kCcc333Row, k9kuRow, -1, -1};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rows, expected);
 }
 
 TEST(DownloadListTest, FailuresSayWhyAndARetryResolvesAfresh) {
@@ -270,7 +272,7 @@ TEST(DownloadListTest, TellsOnceWhenEverySongStartedHasEnded) {
     ends.emplace_back(done, failed);
   };
   DownloadList list(runner, {}, hooks);
-  list.AddText(kPage1 + " " + kPage2 + " " + kPage3 + " http://www.example.com/x");
+  list.AddText(kPage1 + " " + kPage2 + " " + kPage3);
   ASSERT_TRUE(runner.WaitRunning(2));
   runner.Release(kPage1 + ".mp3");
   ASSERT_TRUE(Eventually([&] { return list.Counts().done == 1; }));

@@ -150,5 +150,35 @@ TEST(NetworkSongRunnerTest, AResolveThatFetchedNothingSaysWhy) {
   EXPECT_NE(result.reason.find("cannot download " + kPlayPage + ": "), std::string::npos) << result.reason;
 }
 
+// A page of no known site (row -1) goes to the generic finder: an
+// og:audio page gives its address and title; an address that is audio
+// itself is read no further than its first bytes; a page without audio
+// says so.
+TEST(NetworkSongRunnerTest, APageOfNoKnownSiteIsResolvedByTheFinder) {
+  const std::string song = "ID3" + std::string(2 * 1024 * 1024, 'a');
+  LoopbackServer host([&](Connection& c) {
+    const std::string path = c.Request().Path();
+    if (path == "/song/7.html") {
+      SendResponse(c, 200,
+                   "<html><head><title>Page</title><meta property=\"og:title\" content=\"Night Drive\">"
+                   "<meta property=\"og:audio\" content=\"/media/7.mp3\"></head></html>");
+    } else if (path == "/media/7.mp3") {
+      SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}});
+    } else {
+      SendResponse(c, 200, "<html><body>no audio here</body></html>");
+    }
+  });
+  NetworkSongRunner runner;
+  const CancelFlag running{false};
+  const ResolveResult page = runner.Resolve(host.BaseUrl() + "/song/7.html", -1, running);
+  EXPECT_EQ(page.audioAddress, host.BaseUrl() + "/media/7.mp3");
+  EXPECT_EQ(page.title, "Night Drive");
+  const ResolveResult audio = runner.Resolve(host.BaseUrl() + "/media/7.mp3", -1, running);
+  EXPECT_EQ(audio.audioAddress, host.BaseUrl() + "/media/7.mp3");
+  const ResolveResult none = runner.Resolve(host.BaseUrl() + "/plain.html", -1, running);
+  EXPECT_EQ(none.audioAddress, "");
+  EXPECT_EQ(none.reason, "no audio address found in " + host.BaseUrl() + "/plain.html");
+}
+
 }  // namespace
 }  // namespace tunelark

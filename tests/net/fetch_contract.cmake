@@ -4,6 +4,7 @@
 set(TUNELARK_FETCH_CONTRACT_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/fetch_credentials_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fetch_failure_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fetch_page_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fetch_redirect_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fetch_request_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fetch_response_test.cpp

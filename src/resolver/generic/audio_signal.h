@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,9 @@ std::string_view SignalName(AudioSignal signal);
 // ends in one of the audio extensions, in any case: .mp3, .m4a, .wma, .aac,
 // .ogg, .opus, .flac, .wav, .mp4.
 bool HasAudioExtension(std::string_view address);
+
+// As many first bytes of a response as tell an audio file from a page.
+inline constexpr std::size_t kAudioProbeBytes = 64;
 
 // Whether a response is audio rather than a page: a Content-Type of
 // audio/*, or, when the type is application/octet-stream or unknown, first
