@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "finish/protected_wma.h"
 
 namespace tunelark::finish {
 namespace {
@@ -18,7 +17,8 @@ constexpr int kMaxBrokenPackets = 32;
 }  // namespace
 
 Failure AudioSource::Open(const char* path) {
-  if (const auto protection = ProtectionOfFile(path)) return *protection;
+  asf_ = ReadAsfHeaderOfFile(path);
+  if (asf_ && asf_->isProtected) return "it is a protected WMA (DRM), which only its licence opens";
   AVFormatContext* opened = nullptr;
   if (const int error = avformat_open_input(&opened, path, nullptr, nullptr); error < 0) {
     return "no audio format recognised (" + AvError(error) + ")";
@@ -36,10 +36,22 @@ Failure AudioSource::Open(const char* path) {
 }
 
 bool AudioSource::IsAdts() const {
-  return CodecId() == AV_CODEC_ID_AAC && std::strcmp(format_->iformat->name, "aac") == 0;
+  return CodecId() == AV_CODEC_ID_AAC && ReadsAs("aac");
+}
+
+bool AudioSource::ReadsAs(std::string_view demuxer) const {
+  std::string_view names = format_->iformat->name;
+  while (!names.empty()) {
+    const std::size_t comma = names.find(',');
+    if (names.substr(0, comma) == demuxer) return true;
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+  }
+  return false;
 }
 
 std::optional<double> AudioSource::StatedDuration() const {
+  // FFmpeg takes a WMA's length from its packets, which a cut file lacks.
+  if (asf_ && asf_->playSeconds) return asf_->playSeconds;
   if (format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return std::nullopt;
   const AVStream* stream = Stream();
   if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) return stream->duration * av_q2d(stream->time_base);

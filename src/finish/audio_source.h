@@ -6,7 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "finish/asf_header.h"
 #include "finish/failure.h"
 #include "finish/ffmpeg_handles.h"
 
@@ -22,6 +24,9 @@ class AudioSource {
   AVCodecID CodecId() const { return Stream()->codecpar->codec_id; }
   // Whether the stream is raw AAC with ADTS headers, which MP4 cannot hold as it is.
   bool IsAdts() const;
+  // Whether FFmpeg reads the file as `demuxer` (one of the names its
+  // demuxer goes by, such as "m4a" of "mov,mp4,m4a,3gp,3g2,mj2").
+  bool ReadsAs(std::string_view demuxer) const;
   // The length the file states, in seconds, when it states one rather than
   // leaving it to a guess from the bit rate.
   std::optional<double> StatedDuration() const;
@@ -44,6 +49,7 @@ class AudioSource {
   Failure OpenDecoder();
   Failure Rewind();
 
+  std::optional<AsfHeader> asf_;  // of a WMA song
   InputFile format_;
   int streamIndex_ = -1;
   Codec decoder_;

@@ -40,7 +40,8 @@ Plan PlanOf(const AudioSource& source, const FinishRequest& request) {
   if (request.normalize != 0 || kind->codec != source.CodecId()) {
     return {kFinishEncode, kind, std::string(kind->extension)};
   }
-  return {extension == kind->extension ? kFinishInPlace : kFinishRemux, kind, std::string(kind->extension)};
+  const bool ownKind = extension == kind->extension && source.ReadsAs(kind->demuxer);
+  return {ownKind ? kFinishInPlace : kFinishRemux, kind, std::string(kind->extension)};
 }
 
 void CopyText(std::string_view text, char* into, std::size_t size) {

@@ -14,15 +14,16 @@ struct OutputKind {
   AVCodecID codec;
   const char* encoder;
   const char* muxer;
-  int maxChannels;  // more are mixed down
+  const char* demuxer;  // a name FFmpeg gives the file of this kind when it reads one
+  int maxChannels;      // more are mixed down
 };
 
 inline constexpr OutputKind kOutputKinds[] = {
-    {"mp3", "mp3", AV_CODEC_ID_MP3, "libmp3lame", "mp3", 2},
-    {"m4a", "m4a", AV_CODEC_ID_AAC, "aac", "ipod", 8},
-    {"opus", "opus", AV_CODEC_ID_OPUS, "libopus", "opus", 2},
-    {"flac", "flac", AV_CODEC_ID_FLAC, "flac", "flac", 8},
-    {"wav", "wav", AV_CODEC_ID_PCM_S16LE, "pcm_s16le", "wav", 8},
+    {"mp3", "mp3", AV_CODEC_ID_MP3, "libmp3lame", "mp3", "mp3", 2},
+    {"m4a", "m4a", AV_CODEC_ID_AAC, "aac", "ipod", "m4a", 8},
+    {"opus", "opus", AV_CODEC_ID_OPUS, "libopus", "opus", "ogg", 2},
+    {"flac", "flac", AV_CODEC_ID_FLAC, "flac", "flac", "flac", 8},
+    {"wav", "wav", AV_CODEC_ID_PCM_S16LE, "pcm_s16le", "wav", "wav", 8},
 };
 
 inline const OutputKind* KindNamed(std::string_view format) {
