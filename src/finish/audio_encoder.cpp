@@ -91,7 +91,7 @@ class Encoding {
     fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLT, channels_, frameSamples_ * 2));
     packet_.reset(av_packet_alloc());
     if (!fifo_ || !packet_) return "out of memory";
-    if (meter_ != nullptr && !meter_->Start(channels_, encoder_->sample_rate)) return "out of memory";
+    if (meter_ != nullptr && !meter_->Start(channels_, encoder_->sample_rate, false)) return "out of memory";
     return StartOutput(output, path, settings_.kind->muxer);
   }
 

@@ -16,7 +16,7 @@ struct EncodeSettings {
 };
 
 // Encodes the source's audio into `path`. `meter`, when given, measures the
-// audio as it goes into the encoder (after the gain). `seconds` gets the
+// audio as it goes into the encoder (after the gain), with its sample peak. `seconds` gets the
 // length written. `sourceFault` tells whether a failure lies with the song
 // rather than with writing the new file.
 Failure EncodeSong(AudioSource& source, const char* path, const EncodeSettings& settings, LoudnessMeter* meter,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -75,7 +76,7 @@ int Tag(const FinishRequest& request, FinishReport& report, const char* path, co
         const LoudnessMeter& meter) {
   if (request.replayGain == 0) return kFinishDone;
   const auto loudness = meter.Loudness();
-  if (auto failure = WriteReplayGain(path, extension, loudness ? ReplayGainOf(*loudness) : 0.0, meter.TruePeak())) {
+  if (auto failure = WriteReplayGain(path, extension, loudness ? ReplayGainOf(*loudness) : 0.0, meter.Peak())) {
     return Fail(report, kFinishFailed, *failure);
   }
   return kFinishDone;
@@ -85,7 +86,7 @@ int InPlace(AudioSource& source, const FinishRequest& request, FinishReport& rep
   LoudnessMeter meter;
   // The song is decoded even when nothing is measured: a file that does not
   // play must not pass for a finished song.
-  const Failure failure = request.replayGain != 0 ? MeasureSong(source, meter)
+  const Failure failure = request.replayGain != 0 ? MeasureSong(source, meter, false)
                                                   : source.Decode([](const AVFrame&) { return Failure(); });
   if (failure) return Fail(report, kFinishNotAudio, *failure);
   report.duration = static_cast<double>(source.DecodedSamples()) / source.Decoder()->sample_rate;
@@ -101,7 +102,7 @@ int Remux(AudioSource& source, const FinishRequest& request, FinishReport& repor
   }
   if (request.replayGain == 0) return kFinishDone;
   LoudnessMeter meter;
-  if (auto failure = MeasureSong(source, meter)) return Fail(report, kFinishNotAudio, *failure);
+  if (auto failure = MeasureSong(source, meter, false)) return Fail(report, kFinishNotAudio, *failure);
   NoteLoudness(report, meter);
   return Tag(request, report, request.output, plan.extension, meter);
 }
@@ -110,10 +111,10 @@ int Encode(AudioSource& source, const FinishRequest& request, FinishReport& repo
   EncodeSettings settings{plan.kind, request.vbrLevel, request.bitRate, 0.0};
   if (request.normalize != 0) {
     LoudnessMeter before;
-    if (auto failure = MeasureSong(source, before)) return Fail(report, kFinishNotAudio, *failure);
+    if (auto failure = MeasureSong(source, before, true)) return Fail(report, kFinishNotAudio, *failure);
     // Silence has no loudness to even out.
     if (const auto loudness = before.Loudness()) {
-      settings.gainDb = NormalizingGainOf(*loudness, before.TruePeak());
+      settings.gainDb = NormalizingGainOf(*loudness, before.Peak());
       report.measured = 1;
       report.loudness = *loudness;
       report.gain = settings.gainDb;
@@ -132,7 +133,10 @@ int Encode(AudioSource& source, const FinishRequest& request, FinishReport& repo
 
 int Run(const FinishRequest& request, FinishReport& report, bool finish) {
   report = FinishReport{};
-  av_log_set_level(AV_LOG_QUIET);
+  // FFmpeg's own messages would garble the program's output; every
+  // failure comes back as a reason instead.
+  static std::once_flag quieted;
+  std::call_once(quieted, [] { av_log_set_level(AV_LOG_QUIET); });
   AudioSource source;
   if (auto failure = source.Open(request.source)) return Fail(report, kFinishNotAudio, *failure);
   const Plan plan = PlanOf(source, request);

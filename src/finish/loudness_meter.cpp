@@ -9,10 +9,11 @@ namespace tunelark::finish {
 
 void LoudnessMeter::Free::operator()(ebur128_state* state) const { ebur128_destroy(&state); }
 
-bool LoudnessMeter::Start(int channels, int sampleRate) {
+bool LoudnessMeter::Start(int channels, int sampleRate, bool truePeak) {
   channels_ = channels;
+  truePeak_ = truePeak;
   state_.reset(ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate),
-                            EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK));
+                            EBUR128_MODE_I | (truePeak ? EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_SAMPLE_PEAK)));
   return state_ != nullptr;
 }
 
@@ -28,11 +29,13 @@ std::optional<double> LoudnessMeter::Loudness() const {
   return loudness;
 }
 
-double LoudnessMeter::TruePeak() const {
+double LoudnessMeter::Peak() const {
   double highest = 0;
   for (int channel = 0; channel < channels_; ++channel) {
     double peak = 0;
-    if (ebur128_true_peak(state_.get(), static_cast<unsigned>(channel), &peak) == EBUR128_SUCCESS) {
+    const unsigned index = static_cast<unsigned>(channel);
+    if ((truePeak_ ? ebur128_true_peak(state_.get(), index, &peak) : ebur128_sample_peak(state_.get(), index, &peak)) ==
+        EBUR128_SUCCESS) {
       highest = std::max(highest, peak);
     }
   }

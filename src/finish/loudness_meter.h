@@ -13,12 +13,15 @@ namespace tunelark::finish {
 class LoudnessMeter {
  public:
   LoudnessMeter() = default;
-  bool Start(int channels, int sampleRate);
+  // `truePeak`: measure the peak between the samples too (4x oversampled,
+  // several times the work); else the highest sample.
+  bool Start(int channels, int sampleRate, bool truePeak);
   void Add(const float* interleaved, std::size_t frames);
   // Integrated loudness in LUFS; nothing for silence, which has none.
   std::optional<double> Loudness() const;
-  // The highest true peak of any channel, as a linear factor of full scale.
-  double TruePeak() const;
+  // The highest peak of any channel, as Start chose it, as a linear factor
+  // of full scale.
+  double Peak() const;
 
  private:
   struct Free {
@@ -26,6 +29,7 @@ class LoudnessMeter {
   };
   std::unique_ptr<ebur128_state, Free> state_;
   int channels_ = 0;
+  bool truePeak_ = false;
 };
 
 // The gain in dB that brings `loudness` to the ReplayGain reference, and

@@ -4,7 +4,7 @@
 
 namespace tunelark::finish {
 
-Failure MeasureSong(AudioSource& source, LoudnessMeter& meter) {
+Failure MeasureSong(AudioSource& source, LoudnessMeter& meter, bool truePeak) {
   Resampler toFloat;
   std::vector<float> samples;
   int channels = 0;
@@ -18,7 +18,7 @@ Failure MeasureSong(AudioSource& source, LoudnessMeter& meter) {
       toFloat.reset(context);
       channels = layout.nb_channels;
       if (error < 0 || swr_init(context) < 0) return "its samples cannot be measured";
-      if (!meter.Start(channels, frame.sample_rate)) return "out of memory";
+      if (!meter.Start(channels, frame.sample_rate, truePeak)) return "out of memory";
     }
     const int room = swr_get_out_samples(toFloat.get(), frame.nb_samples);
     samples.resize(static_cast<std::size_t>(room) * channels);

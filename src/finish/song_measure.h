@@ -7,7 +7,7 @@
 namespace tunelark::finish {
 
 // Feeds every sample of the source, at its own rate and channels, to
-// `meter`, which it starts.
-Failure MeasureSong(AudioSource& source, LoudnessMeter& meter);
+// `meter`, which it starts, with the true peak when asked.
+Failure MeasureSong(AudioSource& source, LoudnessMeter& meter, bool truePeak);
 
 }  // namespace tunelark::finish
