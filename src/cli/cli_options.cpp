@@ -41,7 +41,8 @@ std::string Footer() {
          "Plain output prints control characters of a title or address as blanks; -j keeps them.\n"
          "Notices of the sites, failed downloads and the trace go to standard error.\n"
          "Environment: http_proxy, https_proxy, all_proxy and no_proxy, unless --proxy is given.\n"
-         "Exit status: 0 every address gave an audio address (and -d its file), 1 some did not, 2 usage error.\n"
+         "Exit status: 0 every address gave an audio address (and -d its file, finished as asked), 1 some did not, "
+         "2 usage error.\n"
          "\n"
          "Examples:\n"
          "  selection  tunelark-cli --site 3378 http://www.3378dj.com/play/40404.html\n"
@@ -126,7 +127,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                        "skip the songs FILE lists, and list each song downloaded")
                             ->type_name("FILE")->group(kDownload);
   auto* embedFlag = app.add_flag("--embed-metadata", download.embedMetadata,
-                                 "write the title into the file's tags (MP3, M4A, MP4, WMA)")
+                                 "write the title into the file's tags (MP3 as ID3v2.3, M4A, MP4, WMA, FLAC, Opus, WAV)")
                         ->group(kDownload);
   bool newline = false;
   bool noProgress = false;
