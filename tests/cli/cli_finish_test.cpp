@@ -344,6 +344,22 @@ TEST_F(CliFinishTest, EmbedMetadataOnAConvertedSongWritesId3v23WithAChineseTitle
   EXPECT_NE(TagLib::ID3v2::UserTextIdentificationFrame::find(mpeg.ID3v2Tag(), "REPLAYGAIN_TRACK_GAIN"), nullptr);
 }
 
+TEST_F(CliFinishTest, AConvertedFileOfTheSameNameIsKeptUnlessForced) {
+  const fs::path original = Serve(kHcdjRow, ReadBytes(Made("tone.wma")));
+  const fs::path mp3 = fs::path(original).replace_extension("mp3");
+  fs::create_directories(folder_);
+  std::ofstream(mp3) << "mine";
+  const ChildResult kept = Cli(kHcdjRow, {"-x"});
+  EXPECT_EQ(kept.exitStatus, 0) << kept.err;
+  EXPECT_THAT(kept.err, HasSubstr(mp3.string() + " is already there; kept"));
+  EXPECT_EQ(ReadBytes(mp3), "mine");
+
+  const ChildResult forced = Cli(kHcdjRow, {"-x", "--force-overwrites"});
+  EXPECT_EQ(forced.exitStatus, 0) << forced.err;
+  EXPECT_EQ(CodecOf(testing::Probe(mp3)), "mp3");
+  EXPECT_THAT(FileNames(folder_), ::testing::ElementsAre(mp3.filename().string()));
+}
+
 // The first `keep` bytes of a file.
 std::string Cut(const std::string& bytes, double keep) {
   return bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * keep));
