@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "net/download.h"
-#include "net/part_file.h"
+#include "download/download.h"
+#include "download/part_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

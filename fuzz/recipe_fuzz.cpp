@@ -1,7 +1,8 @@
 // Every recipe with the play page and the second download taken from the
 // fuzzer's input: no fault, no zero byte in what reaches the view, and no
 // request to an address the recipe did not build (the address the user gave,
-// the row's fixed script address, or the row's base with a page value).
+// the row's fixed script address, or the row's base with a page value, as
+// the fixture site's runs of each row show them).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/fetch_override.h"
+#include "net/fetch_run.h"
+#include "recipe_follow_ups.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
 
@@ -59,9 +61,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 // Whether the recipe of `site` may ask for `address` after the play page.
 bool IsBuiltByRecipe(const SiteRow& site, std::string_view address) {
-  const FollowUpDownload& followUp = site.followUp;
-  if (followUp.address.empty()) return false;
-  return followUp.takesPageValue ? StartsWith(address, followUp.address) : address == followUp.address;
+  for (const RecipeFollowUp& followUp : kRecipeFollowUps) {
+    if (followUp.key != site.key) continue;
+    return followUp.takesPageValue ? StartsWith(address, followUp.address) : address == followUp.address;
+  }
+  return false;
 }
 
 }  // namespace
@@ -76,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string page = input.ConsumeRemainingBytesAsString();
 
   std::vector<std::string> requested;
-  ScopedFetchOverride fetch([&](std::string_view address) {
-    requested.emplace_back(address);
-    return requested.size() == 1 ? page : second;
-  });
+  const ScopedFetchRun run({.observer = {}, .steps = {}, .network = [&](std::string_view address) {
+                              requested.emplace_back(address);
+                              return requested.size() == 1 ? page : second;
+                            }});
   OnceNoticePending = 1;
   FuzzView view(url, row, closeAtPause);
   ResolveCommand(view);

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "reference_walk.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
+#include "text/find_text.h"
+#include "text/replace_text.h"
+#include "text/split_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "cli/resolve_record.h"
 #include "cli/song_file_name.h"
-#include "net/audio_kind.h"
+#include "download/audio_kind.h"
 #include "net/wire_address.h"
 
 namespace tunelark {

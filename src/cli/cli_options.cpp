@@ -5,6 +5,7 @@
 #include "cli/site_detection.h"
 #include "cli/song_finish.h"
 #include "cli/title_tag.h"
+#include "resolver/site_table.h"
 
 #ifndef TUNELARK_VERSION
 #error "TUNELARK_VERSION must be defined by the build"
@@ -45,9 +46,10 @@ std::string Footer() {
          "2 usage error.\n"
          "\n"
          "Examples:\n"
-         "  selection  tunelark-cli --site 3378 http://www.3378dj.com/play/40404.html\n"
-         "  output     tunelark-cli -g http://www.9ku.com/play/101010.htm\n"
-         "             tunelark-cli -j http://www.hcdj.com/play/50505.html\n"
+         "  selection  tunelark-cli --site " + std::string(k3378Site.key) + " " +
+             std::string(k3378Site.examplePage) + "\n"
+         "  output     tunelark-cli -g " + std::string(k9kuSite.examplePage) + "\n"
+         "             tunelark-cli -j " + std::string(kHcdjSite.examplePage) + "\n"
          "  batch      tunelark-cli -N 8 -g -a songs.txt\n"
          "             tunelark-cli --aria2 -a songs.txt | aria2c -i -\n"
          "  network    tunelark-cli --retries 5 --socket-timeout 10 --proxy socks5://127.0.0.1:1080 ADDRESS\n"
@@ -104,7 +106,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                           ->type_name("URL")->group(kNetwork);
 
   auto* batchOption = app.add_option("-a,--batch-file", options.batchFile,
-                                     "read addresses from FILE, one a line; - for standard input")
+                                     "read every address in FILE, lines starting with # skipped; - for standard input")
                           ->type_name("FILE")->group(kBatch);
   auto* jobsOption = app.add_option("-N,--jobs", options.jobs, "resolve up to N addresses at once (default 4)")
                          ->type_name("N")->check(CLI::PositiveNumber)->group(kBatch);

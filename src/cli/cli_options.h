@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/finish_options.h"
-#include "cli/output_template.h"
-#include "net/download_limits.h"
+#include "download/download_limits.h"
+#include "download_list/output_template.h"
 
 namespace tunelark {
 

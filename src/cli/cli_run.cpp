@@ -17,12 +17,12 @@
 #include "cli/resolve_record.h"
 #include "cli/site_detection.h"
 #include "cli/song_download.h"
-#include "net/fetch_report.h"
+#include "net/fetch_run.h"
 #include "net/fetch_settings.h"
-#include "net/part_file.h"
+#include "net/http_client.h"
+#include "text/utf8_path.h"
 #include "resolver/resolve_command.h"
 #include "resolver/site_table.h"
-#include "resolver/step_trace.h"
 #include "text/ascii.h"
 
 namespace tunelark {
@@ -97,20 +97,20 @@ struct RunSettings {
 // A fetch as the user reads of it: a trace line for every try, and a line
 // that says why a fetch came to nothing, also without --verbose.
 void NoteFetch(ConsoleView& view, const FetchReport& report) {
-  const bool failed = !report.failure.empty() && !report.willRetry;
+  const bool failed = report.failure && !report.willRetry;
   if (!view.Tracing() && !failed) return;
   const std::string address = DisplayLine(report.address);
   if (view.Tracing()) {
     std::string line = "fetch " + address + ": ";
     if (report.status != 0) line += std::to_string(report.status) + ", ";
     if (report.status != 0 || report.bytes != 0) line += std::to_string(report.bytes) + " bytes, ";
-    if (!report.failure.empty()) line += report.failure + ", ";
+    if (report.failure) line += *report.failure + ", ";
     line += std::to_string(report.elapsed.count()) + " ms";
     if (report.willRetry) line += "; trying again in " + std::to_string(report.retryDelay.count()) + " ms";
     view.AddTraceLine(line);
   }
   if (failed) {
-    view.AddLine("tunelark-cli: cannot download " + address + ": " + report.failure + '\n');
+    view.AddLine("tunelark-cli: cannot download " + address + ": " + *report.failure + '\n');
   }
 }
 
@@ -119,9 +119,9 @@ void NoteFetch(ConsoleView& view, const FetchReport& report) {
 ResolveRecord ResolveOne(const std::string& address, int row, const RunSettings& settings) {
   try {
     ConsoleView view(address, row, settings.trace);
-    const ScopedFetchObserver fetches([&view](const FetchReport& report) { NoteFetch(view, report); });
-    std::optional<ScopedStepTrace> steps;
-    if (settings.trace) steps.emplace([&view](std::string_view line) { view.AddTraceLine(DisplayLine(line)); });
+    FetchRun run{.observer = [&view](const FetchReport& report) { NoteFetch(view, report); }, .steps = {}, .network = {}};
+    if (settings.trace) run.steps = [&view](std::string_view line) { view.AddTraceLine(DisplayLine(line)); };
+    const ScopedFetchRun scoped(std::move(run));
     OnceNoticePending = 1;
     ResolveCommand(view);
     return RecordOf(address, row, view, OnceNoticePending == 0);

@@ -1,6 +1,6 @@
 #include "cli/progress_line.h"
 
-#include "net/progress_figures.h"
+#include "download/progress_figures.h"
 
 namespace tunelark {
 namespace {

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "net/download.h"
+#include "download/download.h"
 
 namespace tunelark {
 

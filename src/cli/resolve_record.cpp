@@ -2,15 +2,8 @@
 
 #include <utility>
 
-#include "net/address.h"
 
 namespace tunelark {
-
-bool FoundAudioAddress(std::string_view download) {
-  if (download.empty()) return false;
-  const auto parts = SplitAddress(CanonicalizeAddress(download));
-  return !parts || parts->target != "/";
-}
 
 ResolveRecord RecordOf(std::string address, int siteRow, const ConsoleView& view, bool spentOnceNotice) {
   ResolveRecord record;

@@ -8,6 +8,7 @@
 
 #include "cli/console_view.h"
 #include "cli/song_finish.h"
+#include "download_list/found_audio_address.h"
 
 namespace tunelark {
 
@@ -39,12 +40,6 @@ struct ResolveRecord {
   bool ok = false;       // FoundAudioAddress(download)
   std::optional<SongFile> file;  // with --download, for a record with audio
 };
-
-// Whether a download text is an audio address at all. Empty is not; nor is a
-// bare site address (scheme and host, nothing or "/" after them), which is
-// what the recipes that prefix a site address leave when the page lacks
-// the markers of the file's path.
-bool FoundAudioAddress(std::string_view download);
 
 // What the view holds after the run. `spentOnceNotice`: the run used up the
 // one-time notice, which is then the last notice it showed (the recipe shows

@@ -6,9 +6,10 @@
 #include "cli/song_file_name.h"
 #include "cli/song_finish.h"
 #include "cli/title_tag.h"
-#include "net/audio_kind.h"
-#include "net/download.h"
-#include "net/part_file.h"
+#include "download/audio_kind.h"
+#include "download/download.h"
+#include "download/part_file.h"
+#include "text/utf8_path.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
 

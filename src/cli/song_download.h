@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/cli_options.h"
-#include "cli/download_archive.h"
+#include "download_list/download_archive.h"
 #include "cli/progress_line.h"
 #include "cli/resolve_record.h"
 

@@ -1,22 +1,18 @@
 #include "cli/song_file_name.h"
 
-#include "cli/output_template.h"
 #include "cli/resolve_record.h"
-#include "net/safe_file_name.h"
+#include "download_list/song_file_name.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
 
 namespace tunelark {
 
 std::string SongFileName(const ResolveRecord& record, std::string_view outputTemplate, std::string_view extension) {
-  TemplateFields fields;
-  fields.title = SongFileTitle(DisplayUtf8(record.title), record.download);
-  fields.ext = extension;
+  std::string_view site;
   if (record.siteRow >= 0 && static_cast<std::size_t>(record.siteRow) < SiteTable.size()) {
-    fields.site = SiteTable[static_cast<std::size_t>(record.siteRow)].key;
+    site = SiteTable[static_cast<std::size_t>(record.siteRow)].key;
   }
-  fields.id = SafeFileName(WithoutExtension(LastPathSegment(record.download)));
-  return ExpandOutputTemplate(outputTemplate, fields);
+  return SongFileName(DisplayUtf8(record.title), record.download, site, outputTemplate, extension);
 }
 
 }  // namespace tunelark

@@ -6,7 +6,7 @@
 #include "cli/program_module.h"
 #include "cli/title_tag.h"
 #include "cli/title_tag_module.h"
-#include "net/part_file.h"
+#include "text/utf8_path.h"
 
 namespace tunelark {
 namespace {

@@ -1,6 +1,5 @@
 #include "net/fetch_context.h"
 
-#include "net/http_client.h"
 
 namespace tunelark {
 

@@ -1,21 +1,15 @@
 // The process-wide state of page fetch: the HTTP client's root, created by
-// the first fetch that needs the network and kept until the program ends,
-// and the override that stands in for the network while a
-// ScopedFetchOverride lives. Page fetch keeps nothing else between calls.
+// the first fetch that needs the network and kept until the program ends.
+// Page fetch keeps nothing else between calls; what a front end asks of a
+// run is the thread's (fetch_run.h).
 #pragma once
 
 #include <memory>
 #include <mutex>
 
-#include "net/fetch_override.h"
+#include "net/http_client.h"
 
 namespace tunelark {
-
-// Defined by the HTTP client's implementation (libcurl here).
-struct HttpClientRoot;
-struct HttpClientRootDeleter {
-  void operator()(HttpClientRoot* root) const;
-};
 
 class FetchContext {
  public:
@@ -23,9 +17,6 @@ class FetchContext {
   // created, and the next call tries again.
   HttpClientRoot* Root();
   bool HasRoot() const;
-
-  // The function that replaces the network, or an empty function.
-  FetchFunction fetchOverride;
 
  private:
   mutable std::mutex mutex_;

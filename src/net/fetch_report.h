@@ -2,7 +2,7 @@
 // failed (the command line) or traces every fetch (its --verbose). The
 // fetch's result toward the recipes does not change: they still get the
 // bytes, as a rule none on failure; the report travels beside them, to the
-// observer of the thread that fetched, while a ScopedFetchObserver lives.
+// observer of the thread's fetch run (fetch_run.h).
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/failure.h"
+
 namespace tunelark {
 
 struct FetchReport {
@@ -18,9 +20,9 @@ struct FetchReport {
   long status = 0;           // of the final response; 0 when none arrived
   std::size_t bytes = 0;     // of the body returned
   std::chrono::milliseconds elapsed{0};
-  // Why the transfer failed, in plain words ("connection refused"); empty
-  // when it ended normally.
-  std::string failure;
+  // Why the transfer failed ("connection refused"); nothing when it ended
+  // normally.
+  Failure failure;
   int attempt = 1;           // 1 for the first try
   // The fetch will be tried again after `retryDelay`; otherwise this report
   // is the fetch's last.
@@ -29,19 +31,5 @@ struct FetchReport {
 };
 
 using FetchObserver = std::function<void(const FetchReport& report)>;
-
-class ScopedFetchObserver {
- public:
-  explicit ScopedFetchObserver(FetchObserver observer);
-  ~ScopedFetchObserver();
-  ScopedFetchObserver(const ScopedFetchObserver&) = delete;
-  ScopedFetchObserver& operator=(const ScopedFetchObserver&) = delete;
-
- private:
-  FetchObserver previous_;
-};
-
-// Hands the report to the calling thread's observer, if there is one.
-void ReportFetch(const FetchReport& report);
 
 }  // namespace tunelark

@@ -31,11 +31,6 @@ struct FetchSettings {
 void ConfigureFetch(FetchSettings settings);
 const FetchSettings& CurrentFetchSettings();
 
-// Whether this build's HTTP client can use a proxy whose address has this
-// scheme (lower case, without "://"): libcurl speaks http, https and socks,
-// WinINet http only.
-bool ProxySchemeSupported(std::string_view scheme);
-
 // The pause before retry number `retry` (1 for the first): `first`, doubled
 // for each retry after it, and never more than `longest`, so that a host
 // that is briefly away gets time to come back.

@@ -4,9 +4,12 @@
 #include <optional>
 
 #include "net/fetch.h"
+#include "net/fetch_run.h"
 #include "resolver/notices.h"
-#include "resolver/step_trace.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
+#include "text/find_text.h"
+#include "text/split_text.h"
+#include "text/text_list.h"
 
 namespace tunelark {
 
@@ -14,8 +17,10 @@ std::string PageStep(ResolverView& view) { return FetchText(view.ReadUrlText());
 
 namespace {
 
+bool Tracing() { return static_cast<bool>(CurrentFetchRun().steps); }
+
 void Trace(const std::string& line) {
-  if (const StepTraceSink* trace = CurrentStepTrace()) (*trace)(line);
+  if (Tracing()) CurrentFetchRun().steps(line);
 }
 
 std::string Quoted(std::string_view marker) { return '"' + std::string(marker) + '"'; }
@@ -30,7 +35,7 @@ void TitleStep(ResolverView& view, std::string_view page, const SiteRow& site) {
 
 bool CheckStep(ResolverView& view, std::string_view page, const SiteRow& site) {
   const std::int32_t at = FindText(page, site.checkToken);
-  if (CurrentStepTrace() != nullptr) Trace("check token " + Quoted(site.checkToken) + " " + Position(at));
+  if (Tracing()) Trace("check token " + Quoted(site.checkToken) + " " + Position(at));
   if (at != -1) {
     return true;
   }
@@ -42,7 +47,7 @@ void PauseStep(ResolverView& view) { view.PauseWithDispatch(kRecipePauseMillisec
 
 std::string ExtractStep(std::string_view text, std::string_view startMarker, std::string_view endMarker) {
   std::string value = ExtractBetween(text, startMarker, endMarker);
-  if (CurrentStepTrace() != nullptr) {
+  if (Tracing()) {
     // Found again here, the way ExtractBetween finds them: the end marker is
     // sought only after the start marker.
     const std::int32_t start = FindText(text, startMarker);
@@ -62,7 +67,7 @@ std::string ExtractStep(std::string_view text, std::string_view startMarker, std
 std::optional<std::string> PieceStep(std::string_view text, std::string_view delimiter, std::int32_t index) {
   const TextList pieces = SplitText(text, delimiter);
   const std::int32_t count = ListCount(pieces);
-  if (CurrentStepTrace() != nullptr) {
+  if (Tracing()) {
     Trace("split at " + Quoted(delimiter) + ": " + std::to_string(count) + " pieces, piece " + std::to_string(index) +
           (count < index ? " missing" : " taken"));
   }

@@ -4,7 +4,7 @@
 
 #include "resolver/notices.h"
 #include "resolver/site_table.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
 
 namespace tunelark {
 

@@ -17,13 +17,6 @@ struct SiteRow;
 // markers.
 using SiteRecipe = RecipeResult (*)(ResolverView& view, const SiteRow& site);
 
-// What a recipe may download after the play page: a fixed address, or a
-// base to which a value from the page is appended.
-struct FollowUpDownload {
-  std::string_view address{};  // empty when the recipe needs only the page
-  bool takesPageValue = false;
-};
-
 struct SiteRow {
   std::string_view key{};         // short name: command line, fixtures, sites/<key>.cpp
   std::string_view label{};       // item text of the site list, GBK bytes
@@ -31,7 +24,9 @@ struct SiteRow {
   std::string_view titleStart{};  // title markers of the play page
   std::string_view titleEnd{};
   SiteRecipe recipe = nullptr;
-  FollowUpDownload followUp{};
+  // A play page of the site as the command line's help shows it; empty for a
+  // site the help does not show.
+  std::string_view examplePage{};
 };
 
 // The rows, each defined in its site's file.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "net/audio_kind.h"
-#include "net/part_file.h"
-#include "net/progress_figures.h"
-#include "net/safe_file_name.h"
+#include "download/audio_kind.h"
+#include "text/utf8_path.h"
+#include "download/progress_figures.h"
+#include "download/safe_file_name.h"
 
 namespace tunelark::save {
 

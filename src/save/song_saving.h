@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-#include "net/download.h"
+#include "download/download.h"
 
 namespace tunelark::save {
 

@@ -1,9 +1,9 @@
-// The operations that measure, cut and join by bytes, without a walk.
+#include "text/cut_text.h"
+
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 
-#include "text/text_toolkit.h"
+#include "text/find_text.h"
 
 namespace tunelark {
 
@@ -40,16 +40,6 @@ std::string ConcatText(std::string_view first, std::string_view second) {
 }
 
 bool IsEmptyText(std::string_view text) { return text.empty(); }
-
-std::int32_t ListCount(const TextList& list) {
-  constexpr std::size_t kMax = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::min(list.size(), kMax));
-}
-
-std::string ListItem(const TextList& list, std::int32_t index) {
-  if (index < 1 || index > ListCount(list)) return {};
-  return list[static_cast<std::size_t>(index) - 1];
-}
 
 std::string BytesToText(std::string bytes) {
   const std::size_t zero = bytes.find('\0');

@@ -1,8 +1,8 @@
-#include <cstdint>
+#include "text/find_text.h"
+
 #include <limits>
 
 #include "text/char_search.h"
-#include "text/text_toolkit.h"
 
 namespace tunelark {
 

@@ -1,5 +1,6 @@
+#include "text/split_text.h"
+
 #include "text/char_search.h"
-#include "text/text_toolkit.h"
 
 namespace tunelark {
 

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "net/download.h"
-#include "net/part_file.h"
+#include "download/download.h"
+#include "text/utf8_path.h"
 #include "save/save_texts.h"
 #include "save/song_saving.h"
 #include "ui/edge_text.h"

@@ -3,7 +3,7 @@
 // window and the notice of a failure. Nothing of it is on the form.
 #include <windowsx.h>
 
-#include "net/download.h"
+#include "download/download.h"
 #include "save/save_texts.h"
 #include "save/song_saving.h"
 #include "text/code_page_win32.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "net/part_file.h"
+#include "text/utf8_path.h"
 #include "save/save_texts.h"
 #include "win32/wide_text.h"
 

@@ -124,6 +124,19 @@ TEST_F(CliDownloadTest, AWebPageForTheSongFailsTheRunAndSaysWhy) {
   EXPECT_THAT(FileNames(folder_), IsEmpty());
 }
 
+// A host that stops at the same point of every answer and ignores Range:
+// the retries end, and the unfinished file keeps what arrived.
+TEST_F(CliDownloadTest, AHostThatNeverSendsTheWholeSongEndsTheRetries) {
+  const FixtureRow& row = FixtureSite::Row(kCcc333Row);
+  constexpr std::size_t kCut = 96 * 1024;
+  site_.CutShort(row.download, kCut);
+  const ChildResult result = Cli({"-d", "--retries", "1", "-P", folder_.string(), row.playPage});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_THAT(result.err, HasSubstr("transfer cut short"));
+  EXPECT_EQ(RequestsFor(row.download), 2U);
+  EXPECT_EQ(ReadBytes(folder_ / (std::string(kCcc333File) + ".part")), SongOf(kCcc333Row).substr(0, kCut));
+}
+
 TEST_F(CliDownloadTest, AnExistingFileIsKeptUnlessForced) {
   const FixtureRow& row = FixtureSite::Row(kCcc333Row);
   fs::create_directories(folder_);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/fetch_report.h"
+#include "net/fetch_run.h"
 #include "net/fetch_settings.h"
 
 namespace tunelark::testing {
@@ -23,17 +23,20 @@ struct SeenFetch {
 class RecordedFetches {
  public:
   RecordedFetches()
-      : observer_([this](const FetchReport& r) {
-          seen.push_back({std::string(r.address), r.status, r.bytes, r.failure, r.attempt, r.willRetry});
-          if (onReport) onReport(seen.back());
-        }) {}
+      : run_({.observer = [this](const FetchReport& r) {
+                  seen.push_back(
+                      {std::string(r.address), r.status, r.bytes, r.failure.value_or(""), r.attempt, r.willRetry});
+                  if (onReport) onReport(seen.back());
+                },
+              .steps = {},
+              .network = {}}) {}
 
   std::vector<SeenFetch> seen;
   // Called after each report is recorded, before a retry's pause.
   std::function<void(const SeenFetch&)> onReport;
 
  private:
-  ScopedFetchObserver observer_;
+  ScopedFetchRun run_;
 };
 
 class ScopedFetchSettings {

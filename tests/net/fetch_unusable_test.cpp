@@ -7,7 +7,7 @@
 #include "loopback_server.h"
 #include "net/fetch.h"
 #include "net/fetch_context.h"
-#include "net/fetch_override.h"
+#include "net/fetch_run.h"
 
 namespace tunelark {
 namespace {
@@ -66,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                       " http://127.0.0.1:PORT/", "http://127.0.0.1:PORT/" + std::string(2047, 'a'),
                       "http://" + std::string(128, 'u') + "@127.0.0.1:PORT/"));
 
-TEST(FetchOverride, SeesTheAddressAsGivenAndReplacesTheNetwork) {
+TEST(FetchRunNetwork, SeesTheAddressAsGivenAndReplacesTheNetwork) {
   std::vector<std::string> seen;
   {
-    ScopedFetchOverride fake([&](std::string_view address) {
-      seen.emplace_back(address);
-      return std::string("fake\0tail", 9);
-    });
+    ScopedFetchRun fake({.observer = {}, .steps = {}, .network = [&](std::string_view address) {
+                           seen.emplace_back(address);
+                           return std::string("fake\0tail", 9);
+                         }});
     EXPECT_EQ(FetchBytes("http://www.example.com/a/../b.htm?x#top"), std::string("fake\0tail", 9));
     EXPECT_EQ(FetchText("HTTPS://www.example.com/c "), "fake");
     // Addresses that could not go on the wire never reach it.
@@ -84,13 +84,17 @@ TEST(FetchOverride, SeesTheAddressAsGivenAndReplacesTheNetwork) {
                                             "HTTPS://www.example.com/c "}));
 }
 
-TEST(FetchOverride, NestsAndRestoresTheNetworkWhenItEnds) {
+FetchRun Answering(std::string body) {
+  return {.observer = {}, .steps = {}, .network = [body](std::string_view) { return body; }};
+}
+
+TEST(FetchRunNetwork, NestsAndRestoresTheNetworkWhenItEnds) {
   LoopbackServer server([](Connection& c) { SendResponse(c, 200, "network"); });
   std::string address = server.BaseUrl() + "/x";
   {
-    ScopedFetchOverride outer([](std::string_view) { return std::string("outer"); });
+    ScopedFetchRun outer(Answering("outer"));
     {
-      ScopedFetchOverride inner([](std::string_view) { return std::string("inner"); });
+      ScopedFetchRun inner(Answering("inner"));
       EXPECT_EQ(FetchBytes(address), "inner");
     }
     EXPECT_EQ(FetchBytes(address), "outer");

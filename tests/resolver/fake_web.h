@@ -1,5 +1,5 @@
 // The web as the recipes see it, without a network: pages by address, and
-// the addresses asked for, through the fetch override.
+// the addresses asked for, through the fetch run.
 #pragma once
 
 #include <map>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/fetch_override.h"
+#include "net/fetch_run.h"
 
 namespace tunelark::testing {
 
@@ -19,11 +19,11 @@ class FakeWeb {
   std::vector<std::string> requested;
 
  private:
-  ScopedFetchOverride override_{[this](std::string_view address) {
-    requested.emplace_back(address);
-    const auto page = pages.find(address);
-    return page == pages.end() ? std::string() : page->second;
-  }};
+  ScopedFetchRun run_{{.observer = {}, .steps = {}, .network = [this](std::string_view address) {
+                         requested.emplace_back(address);
+                         const auto page = pages.find(address);
+                         return page == pages.end() ? std::string() : page->second;
+                       }}};
 };
 
 }  // namespace tunelark::testing

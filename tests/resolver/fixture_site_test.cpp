@@ -1,5 +1,6 @@
 // Every row resolved end to end: the real fetch, through http_proxy, against
-// the sites' own hosts as the fixture site answers for them.
+// the sites' own hosts as the fixture site answers for them; where a play
+// page over https is asked for, the same files come from a fake web.
 #include "fixture_site.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_web.h"
 #include "loopback_server.h"
 #include "recording_view.h"
 #include "resolver/notices.h"
@@ -76,6 +78,32 @@ TEST_P(EveryRowTest, ResolvesThePlayPage) {
   }
 }
 
+// The requests after the play page are plain http on the site's own hosts
+// whatever the play page's scheme, and give the same song.
+TEST_P(EveryRowTest, FollowsAnHttpsPlayPageOverPlainHttp) {
+  const int row = GetParam();
+  const auto& expected = FixtureSite::Row(row);
+  std::vector<std::string> requests = expected.requests;
+  const std::string page = "https" + expected.playPage.substr(expected.playPage.find("://"));
+  testing::FakeWeb web;
+  for (std::string& address : requests) {
+    web.pages[address] = FixtureSite::File(address).value();
+  }
+  if (!requests.empty()) {
+    web.pages[page] = web.pages[requests.front()];
+    requests.front() = page;
+  }
+  view.url = page;
+  view.selection = row;
+  ResolveCommand(view);
+
+  EXPECT_EQ(web.requested, requests);
+  if (expected.resolves) {
+    EXPECT_EQ(view.download, expected.download);
+  }
+  EXPECT_THAT(site.RequestedAddresses(), IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(SiteList, EveryRowTest, ::testing::Range(0, static_cast<int>(kSiteCount)),
                          [](const auto& info) { return std::string(SiteTable[info.param].key); });
 
@@ -103,6 +131,27 @@ TEST_F(FixtureSiteTest, UnknownPageFailsTheCheck) {
   EXPECT_EQ(view.download, "old download");
   EXPECT_THAT(view.Notices(),
               ElementsAre(RecordedNotice{std::string(kWrongSiteNotice), StopIcon, "Error"}));
+}
+
+// Where a fixture names the page value at the end of a row's last request,
+// a play page with another value is followed to the same base with that one.
+TEST_F(FixtureSiteTest, LastRequestTakesItsPageValueFromThePage) {
+  for (std::size_t row = 0; row < kSiteCount; ++row) {
+    const auto& expected = FixtureSite::Row(static_cast<int>(row));
+    const std::string& value = expected.pageValue;
+    if (value.empty()) continue;
+    const std::string& last = expected.requests.back();
+    ASSERT_TRUE(last.ends_with(value)) << last;
+    std::string page = FixtureSite::File(expected.playPage).value();
+    ASSERT_NE(page.find(value), std::string::npos) << expected.playPage;
+    page.replace(page.find(value), value.size(), "other/" + value);
+    site.Serve(expected.playPage, page);
+    site.ClearRequests();
+
+    Resolve(static_cast<int>(row));
+    EXPECT_EQ(site.RequestedAddresses().back(), last.substr(0, last.size() - value.size()) + "other/" + value)
+        << SiteTable[row].key;
+  }
 }
 
 TEST_F(FixtureSiteTest, FailedScriptLeavesTheBareValue) {

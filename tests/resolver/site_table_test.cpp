@@ -57,34 +57,5 @@ TEST(SiteTableTest, LabelsJoinTheirDomainNames) {
             "DJ\xCE\xE8\xC7\xFA\xCD\xF8\xD5\xBE-www.mydj99.com");
 }
 
-struct FollowUpCase {
-  int row;
-  std::string_view address;
-  bool takesPageValue;
-};
-
-// What each recipe may download after the play page: plain http on the
-// site's own hosts, whatever the play page's scheme.
-TEST(SiteTableTest, FollowUpDownloadsArePlainHttpOnTheSitesHosts) {
-  const FollowUpCase cases[] = {
-      {kHi193Row, "http://www.hi193.com/", true},
-      {k92ccRow, "http://static.92cc.com/mp/mp.js", false},
-      {kDjrrrRow, "http://www.djrrr.com/", true},
-      {kHcdjRow, "http://www.hcdj.com/play/playwma.js", false},
-      {kDj97Row, "http://www.dj97.com/common/player.js", false},
-      {kDj520Row, "http://www.dj520.com/js/djcode.js", false},
-      {k9kuRow, "http://dz.9ku.com/", false},
-      {kMydj99Row, "http://cache.mydj99.com/script/server.js", false},
-  };
-  for (const FollowUpCase& c : cases) {
-    const FollowUpDownload& followUp = SiteTable[static_cast<std::size_t>(c.row)].followUp;
-    EXPECT_EQ(followUp.address, c.address) << "row " << c.row;
-    EXPECT_EQ(followUp.takesPageValue, c.takesPageValue) << "row " << c.row;
-  }
-  for (const int row : {kDjkkRow, k3378Row, kMixdjRow, kMvpdjRow, kCcc333Row}) {
-    EXPECT_TRUE(SiteTable[static_cast<std::size_t>(row)].followUp.address.empty()) << "row " << row;
-  }
-}
-
 }  // namespace
 }  // namespace tunelark

@@ -58,6 +58,8 @@ FixtureRow ReadFixtureRow(std::string_view key) {
       row.download = value;
     } else if (name == "request") {
       row.requests.push_back(value);
+    } else if (name == "page-value") {
+      row.pageValue = value;
     } else if (name == "pauses") {
       row.pauses = std::stoi(value);
     } else if (name == "resolves") {
@@ -148,6 +150,11 @@ std::optional<std::string> SongOf(std::string_view address) {
 
 const FixtureRow& FixtureSite::Row(int row) { return Rows().at(static_cast<std::size_t>(row)); }
 
+std::optional<std::string> FixtureSite::File(std::string_view address) {
+  const std::optional<std::filesystem::path> file = FileOf(address);
+  return file ? ReadFile(*file) : std::nullopt;
+}
+
 FixtureSite::FixtureSite()
     : server_(std::make_unique<LoopbackServer>([this](Connection& c) { Answer(c); })) {}
 
@@ -157,6 +164,11 @@ void FixtureSite::Serve(std::string address, std::string body) {
   const std::lock_guard lock(mutex_);
   removed_.erase(address);
   served_[std::move(address)] = std::move(body);
+}
+
+void FixtureSite::CutShort(std::string address, std::size_t bytes) {
+  const std::lock_guard lock(mutex_);
+  cuts_[std::move(address)] = bytes;
 }
 
 void FixtureSite::Remove(std::string address) {
@@ -199,10 +211,12 @@ void FixtureSite::Answer(Connection& connection) {
   const std::string address = AddressOf(connection.Request());
   std::optional<std::string> body;
   std::chrono::milliseconds delay{0};
+  std::optional<std::size_t> cut;
   {
     const std::lock_guard lock(mutex_);
     const auto delayed = delays_.find(address);
     delay = delayed != delays_.end() ? delayed->second : everyDelay_;
+    if (const auto found = cuts_.find(address); found != cuts_.end()) cut = found->second;
   }
   if (delay.count() > 0 && !connection.SleepFor(delay)) return;
   {
@@ -215,13 +229,12 @@ void FixtureSite::Answer(Connection& connection) {
       body = served->second;
     }
   }
-  if (!body) {
-    if (const std::optional<std::filesystem::path> file = FileOf(address)) {
-      body = ReadFile(*file);
-    }
-  }
+  if (!body) body = File(address);
   if (!body) body = SongOf(address);
-  if (body) {
+  if (body && cut) {
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body->size()) + "\r\n\r\n";
+    if (connection.Write(head)) connection.Write(std::string_view(*body).substr(0, std::min(*cut, body->size())));
+  } else if (body) {
     SendResponse(connection, 200, *body);
   } else {
     SendResponse(connection, 404, kNotFoundBody);

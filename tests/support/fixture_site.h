@@ -33,6 +33,9 @@ struct FixtureRow {
   bool utf8Title = false;
   bool resolves = true;  // false for the retired row: it only shows a notice
   std::vector<std::string> requests;  // addresses a run asks for, in order
+  // The end of the last request that the recipe took from the play page;
+  // empty when the recipe built that request from its constants alone.
+  std::string pageValue;
   int pauses = 0;                     // pauses a run makes
 };
 
@@ -42,6 +45,9 @@ class FixtureSite {
 
   // The fixture of row `row` of the site list.
   static const FixtureRow& Row(int row);
+  // The file that answers `address` ("http://host/path"), as the fixture
+  // serves it unless told otherwise; nothing when there is none.
+  static std::optional<std::string> File(std::string_view address);
 
   FixtureSite();
   FixtureSite(const FixtureSite&) = delete;
@@ -55,6 +61,10 @@ class FixtureSite {
   void Serve(std::string address, std::string body);
   // Answers `address` with 404 from now on, even when it has a file.
   void Remove(std::string address);
+  // Answers `address` as a host that cannot send the whole song: status 200
+  // whatever Range asks, the whole length declared, and the connection
+  // closed after the first `bytes` of the body, every time.
+  void CutShort(std::string address, std::size_t bytes);
   // Holds the answer to `address` back for `delay` from now on; with no
   // address, every answer.
   void Delay(std::chrono::milliseconds delay, std::optional<std::string> address = std::nullopt);
@@ -72,6 +82,7 @@ class FixtureSite {
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> served_;
   std::set<std::string, std::less<>> removed_;
+  std::map<std::string, std::size_t, std::less<>> cuts_;
   std::map<std::string, std::chrono::milliseconds, std::less<>> delays_;
   std::chrono::milliseconds everyDelay_{0};
   std::size_t requestsBefore_ = 0;

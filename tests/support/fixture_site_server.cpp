@@ -4,7 +4,9 @@
 // (SIGINT, SIGTERM) or, when its standard input is a pipe, until that pipe
 // closes. Started in the background its input is a terminal or /dev/null,
 // neither of which may end it. `--delay MS` holds every answer back that
-// long, as a distant site would.
+// long, as a distant site would. `--songs N` adds N songs of their own to
+// the site, each with a play page and a title, for runs that download many
+// songs, and prints their play pages instead of the rows'.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,6 +22,7 @@
 #endif
 
 #include "fixture_site.h"
+#include "fixture_song.h"
 
 namespace {
 
@@ -37,6 +40,18 @@ bool InputIsPipe() {
 #endif
 }
 
+// Song `n` as the ccc333 recipe reads it: title, check token, righturl.
+std::string ServeSong(tunelark::testing::FixtureSite& site, int n, const std::string& song) {
+  const std::string id = std::to_string(100000 + n);
+  const std::string page = "http://www.ccc333.com/dj/" + id + ".htm";
+  const std::string audio = "http://mp3.ccc333.com/list/" + id + ".mp3";
+  site.Serve(page, "<html><head><title>Song " + id + "</title></head><body>"
+                   "<a href=\"http://www.ccc333.com/\">ccc333</a>"
+                   "<script>var righturl=\"" + audio + "\";</script></body></html>");
+  site.Serve(audio, song);
+  return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,15 +59,23 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnInterrupt);
 
   tunelark::testing::FixtureSite site;
+  int songs = 0;
   if (argc == 3 && std::string(argv[1]) == "--delay") {
     site.Delay(std::chrono::milliseconds(std::stoi(argv[2])));
+  } else if (argc == 3 && std::string(argv[1]) == "--songs") {
+    songs = std::stoi(argv[2]);
   } else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--delay MS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--delay MS | --songs N]\n", argv[0]);
     return 2;
   }
   std::printf("%s\n", site.ProxyUrl().c_str());
-  for (int row = 0; row < static_cast<int>(tunelark::testing::FixtureSite::kRowCount); ++row) {
-    std::printf("%d %s\n", row, tunelark::testing::FixtureSite::Row(row).playPage.c_str());
+  if (songs > 0) {
+    const std::string song = tunelark::testing::FixtureSong("mp3", tunelark::testing::kFixtureSongBytes);
+    for (int n = 0; n < songs; ++n) std::printf("%d %s\n", n, ServeSong(site, n, song).c_str());
+  } else {
+    for (int row = 0; row < static_cast<int>(tunelark::testing::FixtureSite::kRowCount); ++row) {
+      std::printf("%d %s\n", row, tunelark::testing::FixtureSite::Row(row).playPage.c_str());
+    }
   }
   std::fflush(stdout);
 

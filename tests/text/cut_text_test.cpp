@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
 
 namespace tunelark {
 namespace {
@@ -74,18 +74,6 @@ TEST(BytesToTextTest, StopsAtTheFirstZeroByte) {
   EXPECT_EQ(BytesToText(std::string("\0b", 2)), "");
   EXPECT_EQ(BytesToText(""), "");
   EXPECT_EQ(BytesToText("\xEF\xBB\xBFpage\r\n"), "\xEF\xBB\xBFpage\r\n");
-}
-
-TEST(ListItemTest, OutsideTheListGivesTheEmptyText) {
-  const TextList list{"one", "", "three"};
-  EXPECT_EQ(ListCount(list), 3);
-  EXPECT_EQ(ListItem(list, 1), "one");
-  EXPECT_EQ(ListItem(list, 2), "");
-  EXPECT_EQ(ListItem(list, 3), "three");
-  EXPECT_EQ(ListItem(list, 0), "");
-  EXPECT_EQ(ListItem(list, 4), "");
-  EXPECT_EQ(ListItem(list, -1), "");
-  EXPECT_EQ(ListItem(TextList{}, 1), "");
 }
 
 TEST(SmallOperationsTest, LengthConcatAndEmptiness) {

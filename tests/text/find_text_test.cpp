@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/text_toolkit.h"
+#include "text/find_text.h"
 
 namespace tunelark {
 namespace {

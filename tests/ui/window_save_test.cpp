@@ -13,7 +13,8 @@
 #include <random>
 
 #include "loopback_server.h"
-#include "net/part_file.h"
+#include "download/part_file.h"
+#include "text/utf8_path.h"
 #include "scratch_folder.h"
 #include "ui/save_path_chooser.h"
 #include "window_fixture.h"

@@ -6,9 +6,11 @@
 namespace tunelark {
 namespace {
 
-constexpr std::string_view kDomain = "www.3378dj.com";  // shown in the label
+constexpr std::string_view kDomain = "www.3378dj.com";  // shown in the label, and the play pages' host
 constexpr std::string_view kLabelTail =
     " \xCF\xD6\xD4\xDA\xB2\xE2\xCA\xD4\xD3\xD0\xD0\xA7\xBF\xC9\xCF\xC2\xD4\xD8";  // " 现在测试有效可下载"
+
+constexpr std::string_view kExamplePath = "/play/40404.html";
 
 constexpr SinglePageMarkers kMarkers{
     .valueStart = ",'1','url','",
@@ -27,6 +29,7 @@ constinit const SiteRow k3378Site{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
+    .examplePage = JoinedText<kHttpScheme, kDomain, kExamplePath>::value,
 };
 
 }  // namespace tunelark

@@ -3,7 +3,6 @@
 #include "resolver/joined_text.h"
 #include "resolver/recipe_steps.h"
 #include "resolver/sites/template_recipe.h"
-#include "text/text_toolkit.h"
 
 namespace tunelark {
 namespace {
@@ -37,7 +36,6 @@ constinit const SiteRow k92ccSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kScript.address, false},
 };
 
 }  // namespace tunelark

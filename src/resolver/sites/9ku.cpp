@@ -7,6 +7,8 @@
 namespace tunelark {
 namespace {
 
+constexpr std::string_view kHost = "www.9ku.com";
+constexpr std::string_view kExamplePath = "/play/101010.htm";
 constexpr std::string_view kServiceHost = "dz.9ku.com";
 constexpr std::string_view kRoot = "/";
 
@@ -29,7 +31,7 @@ constinit const SiteRow k9kuSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kMarkers.scriptAddress, false},
+    .examplePage = JoinedText<kHttpScheme, kHost, kExamplePath>::value,
 };
 
 }  // namespace tunelark

@@ -29,7 +29,6 @@ constinit const SiteRow kDj520Site{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kMarkers.scriptAddress, false},
 };
 
 }  // namespace tunelark

@@ -5,7 +5,7 @@
 #include "resolver/joined_text.h"
 #include "resolver/recipe_steps.h"
 #include "resolver/sites/template_recipe.h"
-#include "text/text_toolkit.h"
+#include "text/replace_text.h"
 
 namespace tunelark {
 namespace {
@@ -40,7 +40,6 @@ constinit const SiteRow kDj97Site{
     .titleStart = "var dance_name = '",
     .titleEnd = "'; var",
     .recipe = Resolve,
-    .followUp = {kScript.address, false},
 };
 
 }  // namespace tunelark

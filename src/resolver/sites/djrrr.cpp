@@ -5,7 +5,8 @@
 #include "net/fetch.h"
 #include "resolver/joined_text.h"
 #include "resolver/recipe_steps.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
+#include "text/replace_text.h"
 
 namespace tunelark {
 namespace {
@@ -75,7 +76,6 @@ constinit const SiteRow kDjrrrSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kPlaylistBase, true},
 };
 
 }  // namespace tunelark

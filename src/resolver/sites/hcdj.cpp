@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kHost = "www.hcdj.com";
 constexpr std::string_view kScriptPath = "/play/playwma.js";
+constexpr std::string_view kExamplePath = "/play/50505.html";
 
 constexpr PrefixMarkers kMarkers{
     .valueStart = "var url=",
@@ -30,7 +31,7 @@ constinit const SiteRow kHcdjSite{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kMarkers.scriptAddress, false},
+    .examplePage = JoinedText<kHttpScheme, kHost, kExamplePath>::value,
 };
 
 }  // namespace tunelark

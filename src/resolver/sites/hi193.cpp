@@ -3,7 +3,7 @@
 #include "net/fetch.h"
 #include "resolver/joined_text.h"
 #include "resolver/recipe_steps.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
 
 namespace tunelark {
 namespace {
@@ -36,7 +36,6 @@ constinit const SiteRow kHi193Site{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kAnswerBase, true},
 };
 
 }  // namespace tunelark

@@ -33,7 +33,6 @@ constinit const SiteRow kMydj99Site{
     .titleStart = kHtmlTitleStart,
     .titleEnd = kHtmlTitleEnd,
     .recipe = Resolve,
-    .followUp = {kMarkers.scriptAddress, false},
 };
 
 }  // namespace tunelark

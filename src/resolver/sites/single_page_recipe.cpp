@@ -1,7 +1,7 @@
 #include "resolver/sites/single_page_recipe.h"
 
 #include "resolver/recipe_steps.h"
-#include "text/text_toolkit.h"
+#include "text/cut_text.h"
 
 namespace tunelark {
 

@@ -2,7 +2,7 @@
 
 #include "net/fetch.h"
 #include "resolver/recipe_steps.h"
-#include "text/text_toolkit.h"
+#include "text/replace_text.h"
 
 namespace tunelark {
 

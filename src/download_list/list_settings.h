@@ -1,0 +1,44 @@
+// The download list's settings: tunelark.conf in the settings folder, one
+// "key=value" a line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "download_list/list_limits.h"
+#include "download_list/output_template.h"
+#include "net/failure.h"
+
+namespace tunelark {
+
+inline constexpr std::string_view kSettingsFileName = "tunelark.conf";
+
+struct ListSettings {
+  std::filesystem::path folder;  // where songs go
+  int songsAtOnce = kDefaultSongsAtOnce;
+  std::string nameTemplate{kDefaultOutputTemplate};
+  bool watchClipboard = false;
+};
+
+// The settings a first start has: songs go to the music folder.
+ListSettings DefaultListSettings();
+
+std::string SettingsText(const ListSettings& settings);
+
+struct LoadedSettings {
+  ListSettings settings;
+  // Set when the file could not be used: it is kept aside as FILE.bad and
+  // the defaults apply. UTF-8, for the user.
+  std::optional<std::string> notice;
+};
+
+// The defaults when there is no file yet. Keys this version does not know
+// are passed over, so that an older program reads a newer file.
+LoadedSettings LoadSettings(const std::filesystem::path& file);
+
+// The reason when the file could not be written.
+Failure SaveSettings(const std::filesystem::path& file, const ListSettings& settings);
+
+}  // namespace tunelark

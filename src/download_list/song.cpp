@@ -1,0 +1,39 @@
+#include "download_list/song.h"
+
+#include <array>
+#include <utility>
+
+namespace tunelark {
+namespace {
+
+constexpr std::array<std::pair<SongState, std::string_view>, 7> kStateNames{{
+    {SongState::Queued, "queued"},
+    {SongState::Resolving, "resolving"},
+    {SongState::Downloading, "downloading"},
+    {SongState::Paused, "paused"},
+    {SongState::Done, "done"},
+    {SongState::Failed, "failed"},
+    {SongState::Skipped, "skipped"},
+}};
+
+}  // namespace
+
+bool IsActive(SongState state) {
+  return state == SongState::Queued || state == SongState::Resolving || state == SongState::Downloading;
+}
+
+std::string_view StateName(SongState state) {
+  for (const auto& [known, name] : kStateNames) {
+    if (known == state) return name;
+  }
+  return {};
+}
+
+std::optional<SongState> StateNamed(std::string_view name) {
+  for (const auto& [state, known] : kStateNames) {
+    if (known == name) return state;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tunelark

@@ -1,0 +1,74 @@
+// What the download list asks of the outside world for a song: its resolve
+// and its download. The list schedules; a runner does the work, on the
+// list's threads. The network runner is network_song_runner.h; tests put in
+// one of their own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "download_list/song.h"
+
+namespace tunelark {
+
+// Set from another thread when the song is to stop at once (paused,
+// removed, or the list is closing).
+using CancelFlag = std::atomic<bool>;
+
+struct ResolveResult {
+  std::string title;         // UTF-8
+  std::string audioAddress;  // empty when none was found
+  std::vector<SongNotice> notices;
+  // Why no audio address was found, when a fetch said ("cannot download
+  // ADDRESS: host not found"); UTF-8.
+  std::string reason;
+  bool cancelled = false;
+};
+
+struct TransferRequest {
+  std::string playPage;  // sent as Referer
+  std::string siteKey;
+  std::string title;  // UTF-8
+  std::string audioAddress;
+  std::filesystem::path folder;
+  std::string chosenName;  // used as it is when not empty
+  std::string nameTemplate;
+  bool overwrite = false;
+};
+
+struct TransferProgress {
+  std::filesystem::path file;  // the target file; its unfinished bytes are in FILE.part
+  std::uint64_t bytes = 0;
+  std::optional<std::uint64_t> total;
+};
+
+struct TransferResult {
+  enum class Outcome {
+    Saved,
+    Kept,  // a file of that name was there and stays
+    Failed,
+    Cancelled,  // FILE.part keeps what arrived
+  };
+  Outcome outcome = Outcome::Failed;
+  std::filesystem::path file;  // empty when no name was reached
+  std::string reason;          // UTF-8, why it failed
+};
+
+class SongRunner {
+ public:
+  virtual ~SongRunner() = default;
+  // The play page resolved by its site's recipe (`siteRow` of the site
+  // table).
+  virtual ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) = 0;
+  // The audio fetched into the folder, resuming an unfinished FILE.part.
+  virtual TransferResult Download(const TransferRequest& request,
+                                  const std::function<void(const TransferProgress&)>& progress,
+                                  const CancelFlag& cancel) = 0;
+};
+
+}  // namespace tunelark

@@ -1,0 +1,143 @@
+// A runner for the download list's tests: no network, each download held
+// until the test lets it end, and a record of what the list asked for.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "download_list/song_runner.h"
+
+namespace tunelark::testing {
+
+class FakeSongRunner final : public SongRunner {
+ public:
+  // Bytes a held download reports before it waits.
+  static constexpr std::uint64_t kFirstBytes = 500;
+  static constexpr std::uint64_t kSongBytes = 2000;
+
+  // Play pages whose resolve finds nothing, with the reason it gives.
+  std::map<std::string, std::string> unresolved;
+  // While set, every download waits for Release (or a cancel).
+  bool hold = true;
+
+  ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag&) override {
+    const std::lock_guard lock(mutex_);
+    resolves_.push_back(playPage);
+    rows_.push_back(siteRow);
+    ResolveResult result;
+    result.title = "title of " + playPage;
+    if (const auto failure = unresolved.find(playPage); failure != unresolved.end()) {
+      result.reason = failure->second;
+      result.notices.push_back({"a notice", "信息："});
+      return result;
+    }
+    result.audioAddress = playPage + ".mp3";
+    return result;
+  }
+
+  TransferResult Download(const TransferRequest& request, const std::function<void(const TransferProgress&)>& progress,
+                          const CancelFlag& cancel) override {
+    const std::string& address = request.audioAddress;
+    const std::filesystem::path file =
+        request.folder / (request.chosenName.empty() ? address.substr(address.rfind('/') + 1) : request.chosenName);
+    std::unique_lock lock(mutex_);
+    requests_.push_back(request);
+    const std::uint64_t start = parts_[request.audioAddress];
+    starts_[request.audioAddress].push_back(start);
+    parts_[request.audioAddress] = std::max(start, kFirstBytes);
+    lock.unlock();
+    // Counted as running once the list knows its file.
+    progress({file, std::max(start, kFirstBytes), kSongBytes});
+    lock.lock();
+    maxRunning_ = std::max(maxRunning_, ++running_);
+    changed_.notify_all();
+    // The cancel comes without a wake-up, as it does to a real transfer.
+    while (hold && !released_.contains(request.audioAddress) && !cancel) {
+      changed_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    --running_;
+    changed_.notify_all();
+    if (cancel) return {TransferResult::Outcome::Cancelled, file, {}};
+    if (failing_.erase(request.audioAddress) > 0) {
+      released_.erase(request.audioAddress);
+      return {TransferResult::Outcome::Failed, file, "connection reset"};
+    }
+    lock.unlock();
+    progress({file, kSongBytes, kSongBytes});
+    return {TransferResult::Outcome::Saved, file, {}};
+  }
+
+  // Lets the download of the address end, once, saved or failed.
+  void Release(const std::string& audioAddress, bool fail = false) {
+    const std::lock_guard lock(mutex_);
+    released_.insert(audioAddress);
+    if (fail) failing_.insert(audioAddress);
+    changed_.notify_all();
+  }
+  void ReleaseAll() {
+    const std::lock_guard lock(mutex_);
+    hold = false;
+    changed_.notify_all();
+  }
+  // Waits until exactly `count` downloads are running; false on time-out.
+  bool WaitRunning(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return running_ == count; });
+  }
+  int MaxRunning() const {
+    const std::lock_guard lock(mutex_);
+    return maxRunning_;
+  }
+  std::vector<std::string> Resolves() const {
+    const std::lock_guard lock(mutex_);
+    return resolves_;
+  }
+  std::vector<int> ResolvedRows() const {
+    const std::lock_guard lock(mutex_);
+    return rows_;
+  }
+  std::vector<TransferRequest> Requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  // Where each download of the address began: a resume begins at the bytes
+  // the cancelled one had written.
+  std::vector<std::uint64_t> Starts(const std::string& audioAddress) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = starts_.find(audioAddress);
+    return found == starts_.end() ? std::vector<std::uint64_t>{} : found->second;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  int running_ = 0;
+  int maxRunning_ = 0;
+  std::set<std::string> released_;
+  std::set<std::string> failing_;
+  std::map<std::string, std::uint64_t> parts_;
+  std::map<std::string, std::vector<std::uint64_t>> starts_;
+  std::vector<std::string> resolves_;
+  std::vector<int> rows_;
+  std::vector<TransferRequest> requests_;
+};
+
+// Polls until `done` holds; false after a few seconds.
+template <class Predicate>
+bool Eventually(Predicate done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace tunelark::testing

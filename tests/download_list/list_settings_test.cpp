@@ -1,0 +1,104 @@
+// The settings file and the folders the list keeps its files in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "download_list/list_settings.h"
+#include "download_list/user_folders.h"
+#include "loopback_server.h"
+#include "scratch_folder.h"
+
+namespace tunelark {
+namespace {
+
+using testing::FileNames;
+using testing::ReadBytes;
+using testing::ScopedEnv;
+using testing::ScratchFolder;
+
+class ListSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(config_); }
+  void WriteDirs(const std::string& text) { std::ofstream(config_ / "user-dirs.dirs") << text; }
+
+  ScratchFolder scratch_;
+  std::filesystem::path home_ = scratch_.Path() / "home";
+  std::filesystem::path config_ = scratch_.Path() / "config";
+  ScopedEnv homeVariable_{"HOME", home_.string()};
+  ScopedEnv configVariable_{"XDG_CONFIG_HOME", config_.string()};
+  ScopedEnv stateVariable_{"XDG_STATE_HOME", std::nullopt};
+};
+
+TEST_F(ListSettingsTest, FoldersFollowTheXdgVariables) {
+  EXPECT_EQ(ConfigFolder(), config_ / "tunelark");
+  EXPECT_EQ(StateFolder(), home_ / ".local/state/tunelark");
+  const ScopedEnv state("XDG_STATE_HOME", (scratch_.Path() / "state").string());
+  EXPECT_EQ(StateFolder(), scratch_.Path() / "state" / "tunelark");
+  const ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
+  EXPECT_EQ(ConfigFolder(), home_ / ".config/tunelark");
+}
+
+TEST_F(ListSettingsTest, TheMusicFolderComesFromUserDirs) {
+  const std::vector<std::pair<std::string, std::filesystem::path>> cases{
+      {"", home_ / "Music"},
+      {"# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/音乐\"\n", home_ / "音乐"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_MUSIC_DIR=\"/srv/music\"\n", "/srv/music"},
+      {"XDG_MUSIC_DIR=\"$HOME/\"\n", home_},
+      {"XDG_MUSIC_DIR=\"relative\"\n", home_ / "Music"},
+      {"XDG_MUSIC_DIR=\"$HOMEWARD/x\"\n", home_ / "Music"},
+      {"XDG_MUSIC_DIR=$HOME/unquoted\n", home_ / "Music"},
+  };
+  for (const auto& [dirs, music] : cases) {
+    WriteDirs(dirs);
+    EXPECT_EQ(MusicFolder(), music) << dirs;
+    EXPECT_EQ(DefaultListSettings().folder, music) << dirs;
+  }
+}
+
+TEST_F(ListSettingsTest, SettingsComeBackAsSaved) {
+  const std::filesystem::path file = ConfigFolder() / kSettingsFileName;
+  EXPECT_EQ(LoadSettings(file).settings.songsAtOnce, kDefaultSongsAtOnce);
+  const ListSettings saved{scratch_.Path() / "歌曲", 8, "%(site)s-%(id)s.%(ext)s", true};
+  ASSERT_FALSE(SaveSettings(file, saved));
+  const LoadedSettings loaded = LoadSettings(file);
+  ASSERT_FALSE(loaded.notice) << *loaded.notice;
+  EXPECT_EQ(loaded.settings.folder, saved.folder);
+  EXPECT_EQ(loaded.settings.songsAtOnce, 8);
+  EXPECT_EQ(loaded.settings.nameTemplate, saved.nameTemplate);
+  EXPECT_TRUE(loaded.settings.watchClipboard);
+}
+
+TEST_F(ListSettingsTest, UnknownKeysAndMissingOnesLeaveTheRest) {
+  const std::filesystem::path file = config_ / kSettingsFileName;
+  std::ofstream(file) << "# comment\r\nsongs_at_once=5\r\ncolour=blue\r\n";
+  const LoadedSettings loaded = LoadSettings(file);
+  EXPECT_FALSE(loaded.notice);
+  EXPECT_EQ(loaded.settings.songsAtOnce, 5);
+  EXPECT_EQ(loaded.settings.folder, home_ / "Music");
+  EXPECT_FALSE(loaded.settings.watchClipboard);
+}
+
+TEST_F(ListSettingsTest, ABadFileGivesTheDefaultsAndIsKeptAside) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"songs_at_once=9\n", "songs at once"},
+      {"songs_at_once=two\n", "songs at once"},
+      {"watch_clipboard=yes\n", "clipboard"},
+      {"file_name_template=%(artist)s\n", "template"},
+      {"folder=\n", "empty folder"},
+      {"just words\n", "without"},
+  };
+  const std::filesystem::path file = config_ / kSettingsFileName;
+  for (const auto& [text, why] : cases) {
+    std::ofstream(file) << "watch_clipboard=true\n" << text;
+    const LoadedSettings loaded = LoadSettings(file);
+    ASSERT_TRUE(loaded.notice) << text;
+    EXPECT_NE(loaded.notice->find(why), std::string::npos) << *loaded.notice;
+    EXPECT_FALSE(loaded.settings.watchClipboard) << text;
+    EXPECT_EQ(loaded.settings.songsAtOnce, kDefaultSongsAtOnce);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(ReadBytes(config_ / "tunelark.conf.bad"), "watch_clipboard=true\n" + text);
+  }
+}
+
+}  // namespace
+}  // namespace tunelark
