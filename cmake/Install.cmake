@@ -27,7 +27,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Completions.cmake)
 
 install(TARGETS tunelark-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET tunelark-title-tags)
-  install(TARGETS tunelark-title-tags LIBRARY DESTINATION ${TUNELARK_MODULE_DIR})
+  install(TARGETS tunelark-title-tags tunelark-finish LIBRARY DESTINATION ${TUNELARK_MODULE_DIR})
 endif()
 if(TARGET tunelark)
   install(TARGETS tunelark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

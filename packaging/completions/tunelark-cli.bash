@@ -19,6 +19,14 @@ _tunelark_cli()
             _filedir -d
             return
             ;;
+        --audio-format)
+            COMPREPLY=($(compgen -W 'mp3 m4a opus flac wav best' -- "$cur"))
+            return
+            ;;
+        --audio-quality)
+            COMPREPLY=($(compgen -W '0 1 2 3 4 5 6 7 8 9 10 128K 192K 256K 320K' -- "$cur"))
+            return
+            ;;
         -h | --help | --version)
             return
             ;;

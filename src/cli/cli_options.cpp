@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/site_detection.h"
+#include "cli/song_finish.h"
 #include "cli/title_tag.h"
 #include "resolver/site_table.h"
 
@@ -43,7 +44,8 @@ std::string Footer() {
          "Plain output prints control characters of a title or address as blanks; -j keeps them.\n"
          "Notices of the sites, failed downloads and the trace go to standard error.\n"
          "Environment: http_proxy, https_proxy, all_proxy and no_proxy, unless --proxy is given.\n"
-         "Exit status: 0 every address gave an audio address (and -d its file), 1 some did not, 2 usage error.\n"
+         "Exit status: 0 every address gave an audio address (and -d its file, finished as asked), 1 some did not, "
+         "2 usage error.\n"
          "\n"
          "Examples:\n"
          "  selection  tunelark-cli --site " + std::string(k3378Site.key) + " " +
@@ -57,7 +59,9 @@ std::string Footer() {
          "  network    tunelark-cli --retries 5 --socket-timeout 10 --proxy socks5://127.0.0.1:1080 ADDRESS\n"
          "             tunelark-cli -v ADDRESS   (which fetch failed, which marker is missing)\n"
          "  download   tunelark-cli -d -P ~/Music -a songs.txt\n"
-         "             tunelark-cli -d -o '%(site)s-%(id)s %(title)s.%(ext)s' --download-archive done.txt -a songs.txt";
+         "             tunelark-cli -d -o '%(site)s-%(id)s %(title)s.%(ext)s' --download-archive done.txt -a songs.txt\n"
+         "  finish     tunelark-cli -d -x --normalize --embed-metadata ADDRESS   (MP3 at an even level)\n"
+         "             tunelark-cli -d -x --audio-format m4a --audio-quality 192K --replaygain -a songs.txt";
 }
 
 }  // namespace
@@ -74,6 +78,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   constexpr const char* kNetwork = "Network";
   constexpr const char* kBatch = "Batch";
   constexpr const char* kDownload = "Download";
+  constexpr const char* kFinish = "Finishing";
 
   auto* siteOption = app.add_option("--site", site,
                                     "site row " + SiteRowRange() + ", or its key (see --list-sites); " +
@@ -134,13 +139,37 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                                        "skip the songs FILE lists, and list each song downloaded")
                             ->type_name("FILE")->group(kDownload);
   auto* embedFlag = app.add_flag("--embed-metadata", download.embedMetadata,
-                                 "write the title into the file's tags (MP3, M4A, MP4, WMA)")
+                                 "write the title into the file's tags (MP3 as ID3v2.3, M4A, MP4, WMA, FLAC, Opus, WAV)")
                         ->group(kDownload);
   bool newline = false;
   bool noProgress = false;
   auto* newlineFlag = app.add_flag("--newline", newline, "print each progress update as a line of its own")
                           ->group(kDownload);
   auto* noProgressFlag = app.add_flag("--no-progress", noProgress, "print no progress")->group(kDownload);
+  FinishSettings& finish = download.finish;
+  auto* extractFlag = app.add_flag("-x,--extract-audio", finish.extract,
+                                   "convert each song to --audio-format once it is downloaded")
+                          ->group(kFinish);
+  std::string format;
+  auto* formatOption = app.add_option("--audio-format", format,
+                                      AudioFormatList() + " (best: keep the codec; default " +
+                                          std::string(kDefaultAudioFormat) + "); audio already in that codec is "
+                                          "copied, not encoded again")
+                           ->type_name("FORMAT")->group(kFinish);
+  std::string quality;
+  auto* qualityOption = app.add_option("--audio-quality", quality,
+                                       "0 (best) to 10 as LAME's VBR levels, or a bit rate such as 192K (default " +
+                                           std::to_string(kDefaultVbrLevel) + ")")
+                            ->type_name("Q")->group(kFinish);
+  auto* replayGainFlag = app.add_flag("--replaygain", finish.replayGain,
+                                      "tag each song with its ReplayGain 2.0 track gain and peak (EBU R128)")
+                             ->group(kFinish);
+  auto* normalizeFlag = app.add_flag("--normalize", finish.normalize,
+                                     "with -x: apply the gain to the audio, true peak at most -1 dBTP")
+                            ->group(kFinish);
+  auto* keepFlag = app.add_flag("-k,--keep-original", finish.keepOriginal,
+                                "with -x: keep the downloaded file beside the converted one")
+                       ->group(kFinish);
   auto* addressArgs = app.add_option("ADDRESS", options.addresses, "play-page addresses");
   app.set_version_flag("--version", "tunelark-cli " TUNELARK_VERSION);
 
@@ -153,9 +182,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   downloadFlag->excludes(aria2Flag);
   newlineFlag->excludes(noProgressFlag);
   for (CLI::Option* option : {pathsOption, noContinueFlag, overwriteFlag, archiveOption, embedFlag, newlineFlag,
-                              noProgressFlag}) {
+                              noProgressFlag, extractFlag, replayGainFlag}) {
     option->needs(downloadFlag);
   }
+  for (CLI::Option* option : {formatOption, qualityOption, normalizeFlag, keepFlag}) option->needs(extractFlag);
   // The help shows what each option takes, not the exclusions just made.
   siteOption->option_text("SITE");
   batchOption->option_text("FILE");
@@ -166,9 +196,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   pathsOption->option_text("DIR");
   outputOption->option_text("TEMPLATE");
   archiveOption->option_text("FILE");
+  formatOption->option_text("FORMAT");
+  qualityOption->option_text("Q");
   addressArgs->option_text("...");
   for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag, fallbackFlag, downloadFlag,
-                            noContinueFlag, overwriteFlag, embedFlag, newlineFlag, noProgressFlag}) {
+                            noContinueFlag, overwriteFlag, embedFlag, newlineFlag, noProgressFlag, extractFlag,
+                            replayGainFlag, normalizeFlag, keepFlag}) {
     flag->option_text(" ");
   }
 
@@ -193,6 +226,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (const auto failure = OutputTemplateError(download.outputTemplate)) return UsageError(*failure);
   if (download.embedMetadata && !TitleTagsAvailable()) {
     return UsageError("--embed-metadata is not available in this build");
+  }
+  if (formatOption->count() > 0) {
+    const auto parsed = ParseAudioFormat(format);
+    if (!parsed) return UsageError("unknown audio format '" + format + "'; use one of " + AudioFormatList());
+    finish.format = *parsed;
+  }
+  if (qualityOption->count() > 0) {
+    const auto parsed = ParseAudioQuality(quality);
+    if (!parsed) {
+      return UsageError("bad audio quality '" + quality + "'; use 0 to " + std::to_string(kWorstVbrLevel) +
+                        ", or a bit rate such as 192K");
+    }
+    finish.quality = *parsed;
+  }
+  if (finish.Any() && !FinishingAvailable()) {
+    return UsageError(std::string(finish.extract ? "--extract-audio" : "--replaygain") +
+                      " is not available in this build");
   }
   download.resume = !noContinue;
   if (retriesOption->count() > 0) download.retries = options.retries;

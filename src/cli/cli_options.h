@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/finish_options.h"
 #include "download/download_limits.h"
 #include "download_list/output_template.h"
 
@@ -28,6 +29,7 @@ struct DownloadOptions {
   bool overwrite = false;                 // --force-overwrites
   std::optional<std::string> archive;     // --download-archive
   bool embedMetadata = false;
+  FinishSettings finish;                  // -x, --replaygain and what goes with them
   int retries = kDefaultDownloadRetries;  // --retries, when given, counts here too
   ProgressChoice progress = ProgressChoice::WhenTerminal;
 };

@@ -184,7 +184,7 @@ void DownloadOne(ResolveRecord& record, const DownloadOptions& options, Download
   try {
     DownloadSong(record, options, archive, progress);
   } catch (const std::exception& error) {
-    record.file = SongFile{SongFile::Outcome::Failed, {}, error.what()};
+    record.file = SongFile{SongFile::Outcome::Failed, {}, error.what(), {}};
   }
 }
 
@@ -301,7 +301,10 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
           err << "tunelark-cli: no audio address found in " << DisplayLine(record.address) << '\n' << std::flush;
         }
         err << DownloadNotice(record) << std::flush;
-        if (record.file && record.file->outcome == SongFile::Outcome::Failed) allResolved = false;
+        if (record.file && (record.file->outcome == SongFile::Outcome::Failed ||
+                            record.file->outcome == SongFile::Outcome::Unfinished)) {
+          allResolved = false;
+        }
       });
   return Finish(out, err, allResolved ? kExitAllResolved : kExitSomeUnresolved);
 }

@@ -1,6 +1,7 @@
 #include "cli/output_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,13 @@ std::string JsonLine(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
+// A measured figure to the digits that mean something, so that the JSON
+// shows -9.03 rather than -9.029999999999999.
+double Rounded(double value, int digits) {
+  const double scale = std::pow(10.0, digits);
+  return std::round(value * scale) / scale;
+}
+
 }  // namespace
 
 std::string DisplayLine(std::string_view bytes) { return CleanControls(DisplayUtf8(bytes), false); }
@@ -97,6 +105,12 @@ std::string FormatRecord(const ResolveRecord& record, OutputMode mode) {
   if (record.file) {
     const bool onDisk = record.file->outcome != SongFile::Outcome::Failed && !record.file->path.empty();
     line["file"] = onDisk ? Json(DisplayUtf8(record.file->path)) : Json(nullptr);
+    if (const auto& audio = record.file->audio) {
+      line["format"] = audio->format;
+      line["duration"] = Rounded(audio->duration, 3);
+      if (audio->loudness) line["loudness"] = Rounded(*audio->loudness, 2);
+      if (audio->gain) line["gain"] = Rounded(*audio->gain, 2);
+    }
   }
   return JsonLine(line);
 }

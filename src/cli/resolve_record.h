@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/console_view.h"
+#include "cli/song_finish.h"
 #include "download_list/found_audio_address.h"
 
 namespace tunelark {
@@ -18,10 +19,12 @@ struct SongFile {
     Kept,      // a file of that name was there and stays
     Archived,  // the download archive lists the song
     Failed,
+    Unfinished,  // downloaded and kept as it came, but not converted or tagged
   };
   Outcome outcome = Outcome::Failed;
   std::string path;    // UTF-8; the file written or kept, empty when no name was reached
   std::string reason;  // why it failed
+  std::optional<AudioFacts> audio;  // of a finished song
 };
 
 struct ResolveRecord {

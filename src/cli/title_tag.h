@@ -1,6 +1,7 @@
 // The song's title written into the downloaded file's own tags
 // (--embed-metadata): ID3v2 for MP3, the title atom for M4A and MP4, the
-// ASF title for WMA. Builds without a tag library say so.
+// ASF title for WMA, Vorbis comments for FLAC, Opus and Ogg, ID3v2 in WAV.
+// Builds without a tag library say so.
 #pragma once
 
 #include <filesystem>

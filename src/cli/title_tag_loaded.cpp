@@ -1,12 +1,9 @@
-// Title tags through the module that holds TagLib, loaded on first use from
-// beside the program (a build tree) or from the library folder of its
-// installation.
-#include <dlfcn.h>
-
+// Title tags through the module that holds TagLib.
+#include <cctype>
 #include <mutex>
 #include <string>
-#include <system_error>
 
+#include "cli/program_module.h"
 #include "cli/title_tag.h"
 #include "cli/title_tag_module.h"
 #include "text/utf8_path.h"
@@ -14,35 +11,21 @@
 namespace tunelark {
 namespace {
 
-std::filesystem::path ProgramFolder() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
-}
-
-TitleTagWriter LoadWriter() {
-  const std::filesystem::path folder = ProgramFolder();
-  for (const std::filesystem::path& candidate :
-       {folder / kTitleTagModuleName, folder / TUNELARK_MODULE_DIR_FROM_PROGRAM / kTitleTagModuleName}) {
-    if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-      // The module stays loaded for the life of the program.
-      if (void* function = dlsym(module, kTitleTagFunction)) return reinterpret_cast<TitleTagWriter>(function);
-    }
-  }
-  return nullptr;
-}
-
 TitleTagWriter Writer() {
   static std::once_flag loaded;
   static TitleTagWriter writer = nullptr;
-  std::call_once(loaded, [] { writer = LoadWriter(); });
+  std::call_once(loaded, [] {
+    writer = reinterpret_cast<TitleTagWriter>(LoadModuleFunction(kTitleTagModuleName, kTitleTagFunction));
+  });
   return writer;
 }
 
-std::string_view KindName(std::string_view extension) {
-  if (extension == "mp3") return "MP3";
+std::string KindName(std::string_view extension) {
   if (extension == "m4a" || extension == "mp4") return "MP4";
-  return "ASF";
+  if (extension == "wma" || extension == "asf") return "ASF";
+  std::string name(extension);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 }  // namespace
@@ -57,7 +40,7 @@ std::optional<std::string> WriteTitleTag(const std::filesystem::path& file, std:
     case kTitleTagWritten:
       return std::nullopt;
     case kTitleTagUnreadable:
-      return "cannot read " + PathUtf8(file) + " as " + std::string(KindName(extension)) + " to write its title";
+      return "cannot read " + PathUtf8(file) + " as " + KindName(extension) + " to write its title";
     default:
       return "cannot write the title into " + PathUtf8(file);
   }

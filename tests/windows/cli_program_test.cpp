@@ -153,6 +153,16 @@ TEST_F(CliProgram, EmbedMetadataIsNotAvailableHere) {
   EXPECT_NE(result.err.find("--embed-metadata is not available in this build"), std::string::npos) << result.err;
 }
 
+TEST_F(CliProgram, FinishingIsNotAvailableHere) {
+  const std::string page = FixtureSite::Row(kCcc333Row).playPage;
+  const CliResult extract = RunCli({"-d", "-x", "--audio-format", "m4a", page});
+  EXPECT_EQ(extract.exitStatus, 2u);
+  EXPECT_NE(extract.err.find("--extract-audio is not available in this build"), std::string::npos) << extract.err;
+  const CliResult replayGain = RunCli({"-d", "--replaygain", page});
+  EXPECT_EQ(replayGain.exitStatus, 2u);
+  EXPECT_NE(replayGain.err.find("--replaygain is not available in this build"), std::string::npos) << replayGain.err;
+}
+
 TEST_F(CliProgram, ASocksProxyIsAUsageErrorHere) {
   const CliResult result = RunCli({"--proxy", "socks5://127.0.0.1:1080", FixtureSite::Row(kCcc333Row).playPage});
   EXPECT_EQ(result.exitStatus, 2u);

@@ -1,0 +1,12 @@
+// The program's optional modules (tags, finishing), each loaded on first
+// use from beside the program (a build tree) or from the module folder of
+// its installation, and kept loaded for the life of the program.
+#pragma once
+
+namespace tunelark {
+
+// The address of `function` in the module file `moduleName`, or nullptr
+// when the module or the function is missing.
+void* LoadModuleFunction(const char* moduleName, const char* function);
+
+}  // namespace tunelark

@@ -1,0 +1,45 @@
+// A downloaded song finished through the finishing module: converted,
+// measured and tagged. Builds without FFmpeg say they cannot.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/finish_options.h"
+
+namespace tunelark {
+
+// What a finished song is: the facts -j prints.
+struct AudioFacts {
+  std::string format;   // the file's kind, as its extension
+  double duration = 0;  // seconds
+  std::optional<double> loudness;  // LUFS, when measured, before any gain
+  std::optional<double> gain;      // dB: applied by --normalize, else the ReplayGain track gain
+};
+
+struct FinishStep {
+  enum class Outcome {
+    Done,
+    NotAudio,  // the song itself does not play: `reason` says why
+    Failed,    // the finished file could not be made
+  };
+  Outcome outcome = Outcome::Done;
+  std::string reason;
+  bool inPlace = true;    // the file keeps its audio (measured and tagged at most)
+  std::string extension;  // of the finished file
+  AudioFacts facts;       // after Finish
+};
+
+// Whether this build and installation can finish songs.
+bool FinishingAvailable();
+
+// What finishing `file`, whose kind `extension` names, would make of it.
+FinishStep InspectSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings);
+
+// Finishes `file`: in place when InspectSong said so, else into `output`.
+FinishStep FinishSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings,
+                      const std::filesystem::path& output);
+
+}  // namespace tunelark

@@ -1,0 +1,79 @@
+// Finishing through the module that holds FFmpeg, libebur128 and TagLib.
+#include <mutex>
+
+#include "cli/program_module.h"
+#include "cli/song_finish.h"
+#include "finish/finish_module.h"
+
+namespace tunelark {
+namespace {
+
+struct Functions {
+  InspectSongFunction inspect = nullptr;
+  FinishSongFunction finish = nullptr;
+};
+
+const Functions& Module() {
+  static std::once_flag loaded;
+  static Functions functions;
+  std::call_once(loaded, [] {
+    functions.inspect = reinterpret_cast<InspectSongFunction>(LoadModuleFunction(kFinishModuleName, kInspectFunction));
+    functions.finish = reinterpret_cast<FinishSongFunction>(LoadModuleFunction(kFinishModuleName, kFinishFunction));
+  });
+  return functions;
+}
+
+FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, std::string_view extension,
+                const FinishSettings& settings, const std::filesystem::path& output) {
+  FinishStep step;
+  if (function == nullptr) {
+    step.outcome = FinishStep::Outcome::Failed;
+    step.reason = "this installation cannot convert songs: " + std::string(kFinishModuleName) + " is missing";
+    return step;
+  }
+  const std::string extensionText(extension);
+  const FinishRequest request{file.c_str(),
+                              extensionText.c_str(),
+                              settings.extract ? settings.format.c_str() : "",
+                              settings.quality.vbrLevel,
+                              settings.quality.bitRate,
+                              settings.replayGain ? 1 : 0,
+                              settings.extract && settings.normalize ? 1 : 0,
+                              output.c_str()};
+  FinishReport report{};
+  switch (function(&request, &report)) {
+    case kFinishDone: break;
+    case kFinishNotAudio:
+      step.outcome = FinishStep::Outcome::NotAudio;
+      step.reason = report.reason;
+      return step;
+    default:
+      step.outcome = FinishStep::Outcome::Failed;
+      step.reason = report.reason;
+      return step;
+  }
+  step.inPlace = report.target == kFinishInPlace;
+  step.extension = report.extension;
+  step.facts.format = step.extension;
+  step.facts.duration = report.duration;
+  if (report.measured != 0) {
+    step.facts.loudness = report.loudness;
+    step.facts.gain = report.gain;
+  }
+  return step;
+}
+
+}  // namespace
+
+bool FinishingAvailable() { return Module().inspect != nullptr && Module().finish != nullptr; }
+
+FinishStep InspectSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings) {
+  return Call(Module().inspect, file, extension, settings, {});
+}
+
+FinishStep FinishSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings,
+                      const std::filesystem::path& output) {
+  return Call(Module().finish, file, extension, settings, output);
+}
+
+}  // namespace tunelark

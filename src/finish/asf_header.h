@@ -1,0 +1,25 @@
+// What the ASF header of a WMA song states that FFmpeg does not pass on:
+// whether the song is locked to a licence (DRM), which then decodes to
+// noise or not at all, and how long the song is, which tells a song cut
+// short from a short song.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tunelark::finish {
+
+struct AsfHeader {
+  bool isProtected = false;           // a content encryption object is there
+  std::optional<double> playSeconds;  // the file properties' play duration, less the preroll
+};
+
+// The header of the bytes that open a file; nothing when they do not open
+// with an ASF header.
+std::optional<AsfHeader> ReadAsfHeader(std::string_view firstBytes);
+
+// The same for the file at `path`.
+std::optional<AsfHeader> ReadAsfHeaderOfFile(const char* path);
+
+}  // namespace tunelark::finish

@@ -1,0 +1,173 @@
+// The finishing module's two entry points: what finishing a song would
+// make of it, and doing it. Nothing may unwind into the program that
+// loaded the module, so every failure comes back as a reason.
+#include "finish/finish_module.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "finish/audio_encoder.h"
+#include "finish/audio_source.h"
+#include "finish/loudness_meter.h"
+#include "finish/output_kind.h"
+#include "finish/replaygain_tags.h"
+#include "finish/song_measure.h"
+#include "finish/stream_copy.h"
+
+namespace tunelark::finish {
+namespace {
+
+struct Plan {
+  FinishTarget target = kFinishInPlace;
+  const OutputKind* kind = nullptr;  // the kind written, unless in place
+  std::string extension;
+};
+
+// Audio already in the asked codec is never encoded again: in a file of
+// its own kind it stays as it is, in another container it is copied over.
+// Only the normalising gain, which changes the samples, needs an encode.
+Plan PlanOf(const AudioSource& source, const FinishRequest& request) {
+  const std::string_view format = request.format;
+  const std::string_view extension = request.extension;
+  if (format.empty()) return {kFinishInPlace, nullptr, std::string(extension)};
+  const OutputKind* kind = format == "best" ? KindOfCodec(source.CodecId()) : KindNamed(format);
+  // A codec with no kind of its own (WMA) keeps its file, unless the gain
+  // must go into the samples: then it becomes MP3, the default format.
+  if (kind == nullptr && request.normalize != 0) kind = KindNamed("mp3");
+  if (kind == nullptr) return {kFinishInPlace, nullptr, std::string(extension)};
+  if (request.normalize != 0 || kind->codec != source.CodecId()) {
+    return {kFinishEncode, kind, std::string(kind->extension)};
+  }
+  const bool ownKind = extension == kind->extension && source.ReadsAs(kind->demuxer);
+  return {ownKind ? kFinishInPlace : kFinishRemux, kind, std::string(kind->extension)};
+}
+
+void CopyText(std::string_view text, char* into, std::size_t size) {
+  std::size_t length = std::min(text.size(), size - 1);
+  // Never cut a UTF-8 character in two.
+  while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  std::memcpy(into, text.data(), length);
+  into[length] = '\0';
+}
+
+int Fail(FinishReport& report, int answer, std::string_view reason) {
+  CopyText(reason, report.reason, sizeof report.reason);
+  return answer;
+}
+
+void Note(FinishReport& report, const Plan& plan) {
+  report.target = plan.target;
+  CopyText(plan.extension, report.extension, sizeof report.extension);
+}
+
+// The loudness and ReplayGain figures of a meter that heard the song.
+void NoteLoudness(FinishReport& report, const LoudnessMeter& meter) {
+  if (const auto loudness = meter.Loudness()) {
+    report.measured = 1;
+    report.loudness = *loudness;
+    report.gain = ReplayGainOf(*loudness);
+  }
+}
+
+int Tag(const FinishRequest& request, FinishReport& report, const char* path, const std::string& extension,
+        const LoudnessMeter& meter) {
+  if (request.replayGain == 0) return kFinishDone;
+  const auto loudness = meter.Loudness();
+  if (auto failure = WriteReplayGain(path, extension, loudness ? ReplayGainOf(*loudness) : 0.0, meter.Peak())) {
+    return Fail(report, kFinishFailed, *failure);
+  }
+  return kFinishDone;
+}
+
+int InPlace(AudioSource& source, const FinishRequest& request, FinishReport& report, const Plan& plan) {
+  LoudnessMeter meter;
+  // The song is decoded even when nothing is measured: a file that does not
+  // play must not pass for a finished song.
+  const Failure failure = request.replayGain != 0 ? MeasureSong(source, meter, false)
+                                                  : source.Decode([](const AVFrame&) { return Failure(); });
+  if (failure) return Fail(report, kFinishNotAudio, *failure);
+  report.duration = static_cast<double>(source.DecodedSamples()) / source.Decoder()->sample_rate;
+  if (request.replayGain == 0) return kFinishDone;
+  NoteLoudness(report, meter);
+  return Tag(request, report, request.source, plan.extension, meter);
+}
+
+int Remux(AudioSource& source, const FinishRequest& request, FinishReport& report, const Plan& plan) {
+  bool sourceFault = false;
+  if (auto failure = CopyStream(source, request.output, *plan.kind, report.duration, sourceFault)) {
+    return Fail(report, sourceFault ? kFinishNotAudio : kFinishFailed, *failure);
+  }
+  if (request.replayGain == 0) return kFinishDone;
+  LoudnessMeter meter;
+  if (auto failure = MeasureSong(source, meter, false)) return Fail(report, kFinishNotAudio, *failure);
+  NoteLoudness(report, meter);
+  return Tag(request, report, request.output, plan.extension, meter);
+}
+
+int Encode(AudioSource& source, const FinishRequest& request, FinishReport& report, const Plan& plan) {
+  EncodeSettings settings{plan.kind, request.vbrLevel, request.bitRate, 0.0};
+  if (request.normalize != 0) {
+    LoudnessMeter before;
+    if (auto failure = MeasureSong(source, before, true)) return Fail(report, kFinishNotAudio, *failure);
+    // Silence has no loudness to even out.
+    if (const auto loudness = before.Loudness()) {
+      settings.gainDb = NormalizingGainOf(*loudness, before.Peak());
+      report.measured = 1;
+      report.loudness = *loudness;
+      report.gain = settings.gainDb;
+    }
+  }
+  LoudnessMeter after;
+  bool sourceFault = false;
+  if (auto failure = EncodeSong(source, request.output, settings, request.replayGain != 0 ? &after : nullptr,
+                                report.duration, sourceFault)) {
+    return Fail(report, sourceFault ? kFinishNotAudio : kFinishFailed, *failure);
+  }
+  if (request.replayGain == 0) return kFinishDone;
+  if (request.normalize == 0) NoteLoudness(report, after);
+  return Tag(request, report, request.output, plan.extension, after);
+}
+
+int Run(const FinishRequest& request, FinishReport& report, bool finish) {
+  report = FinishReport{};
+  // FFmpeg's own messages would garble the program's output; every
+  // failure comes back as a reason instead.
+  static std::once_flag quieted;
+  std::call_once(quieted, [] { av_log_set_level(AV_LOG_QUIET); });
+  AudioSource source;
+  if (auto failure = source.Open(request.source)) return Fail(report, kFinishNotAudio, *failure);
+  const Plan plan = PlanOf(source, request);
+  Note(report, plan);
+  if (!finish) return kFinishDone;
+  switch (plan.target) {
+    case kFinishInPlace: return InPlace(source, request, report, plan);
+    case kFinishRemux: return Remux(source, request, report, plan);
+    default: return Encode(source, request, report, plan);
+  }
+}
+
+int Guarded(const FinishRequest* request, FinishReport* report, bool finish) {
+  try {
+    return Run(*request, *report, finish);
+  } catch (const std::exception& error) {
+    return Fail(*report, kFinishFailed, error.what());
+  } catch (...) {
+    return Fail(*report, kFinishFailed, "the finishing module failed");
+  }
+}
+
+}  // namespace
+}  // namespace tunelark::finish
+
+extern "C" __attribute__((visibility("default"))) int TunelarkInspectSong(const FinishRequest* request,
+                                                                        FinishReport* report) {
+  return tunelark::finish::Guarded(request, report, false);
+}
+
+extern "C" __attribute__((visibility("default"))) int TunelarkFinishSong(const FinishRequest* request,
+                                                                       FinishReport* report) {
+  return tunelark::finish::Guarded(request, report, true);
+}
