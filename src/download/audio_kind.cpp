@@ -30,20 +30,19 @@ constexpr std::string_view kAsfHeader = "\x30\x26\xB2\x75\x8E\x66\xCF\x11";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 4> kWebPageOpenings = {"<!doctype html", "<html", "<head", "<body"};
 
-// The media type alone: up to ";", without blanks, in lower case.
-std::string MediaType(std::string_view contentType) {
-  contentType = contentType.substr(0, contentType.find(';'));
-  while (!contentType.empty() && IsAsciiSpace(contentType.front())) contentType.remove_prefix(1);
-  while (!contentType.empty() && IsAsciiSpace(contentType.back())) contentType.remove_suffix(1);
-  return LowerAscii(contentType);
-}
-
 bool IsMpegFrameSync(std::string_view bytes) {
   return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
          (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
 }
 
 }  // namespace
+
+std::string MediaType(std::string_view contentType) {
+  contentType = contentType.substr(0, contentType.find(';'));
+  while (!contentType.empty() && IsAsciiSpace(contentType.front())) contentType.remove_prefix(1);
+  while (!contentType.empty() && IsAsciiSpace(contentType.back())) contentType.remove_suffix(1);
+  return LowerAscii(contentType);
+}
 
 std::optional<std::string_view> ExtensionOfAddress(std::string_view address) {
   const std::string_view segment = LastPathSegment(address);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tunelark {
@@ -15,6 +16,10 @@ std::optional<std::string_view> ExtensionOfAddress(std::string_view address);
 // The extension the address shows, or the one a song has when nothing
 // tells; the name a song gets before its download has said more.
 std::string_view ExtensionBeforeDownload(std::string_view audioAddress);
+
+// The media type of a Content-Type value alone: up to ";", without
+// blanks, in lower case.
+std::string MediaType(std::string_view contentType);
 
 // The extension a Content-Type value stands for, parameters ignored.
 std::optional<std::string_view> ExtensionOfContentType(std::string_view contentType);

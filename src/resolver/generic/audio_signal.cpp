@@ -11,13 +11,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kAudioExtensions = {"mp3", "m4a", "wma", "aac", "ogg",
                                                              "opus", "flac", "wav", "mp4"};
 
-std::string MediaType(std::string_view contentType) {
-  contentType = contentType.substr(0, contentType.find(';'));
-  while (!contentType.empty() && IsAsciiSpace(contentType.front())) contentType.remove_prefix(1);
-  while (!contentType.empty() && IsAsciiSpace(contentType.back())) contentType.remove_suffix(1);
-  return LowerAscii(contentType);
-}
-
 // An MPEG audio frame header whose version, layer, bit rate and sample rate
 // are all allowed values. The sync bits alone also open a UTF-16 page's
 // byte order mark (FF FE), so they are not enough to call a body audio.
