@@ -71,7 +71,8 @@ std::optional<int> Permille(const Song& song) {
 }
 
 std::string SizeText(const Song& song) {
-  if (!song.total) return song.bytes > 0 ? Bytes(song.bytes) : std::string();
+  // A total of nothing is no total: the server did not say.
+  if (!song.total || *song.total == 0) return song.bytes > 0 ? Bytes(song.bytes) : std::string();
   if (song.state == SongState::Done || song.bytes >= *song.total) return Bytes(*song.total);
   return Bytes(song.bytes) + " / " + Bytes(*song.total);
 }

@@ -36,6 +36,8 @@ class ListWindow {
   // the songs the last run left under way. False when it cannot.
   bool Create(HINSTANCE instance);
   void Show();
+  // Out of sight while the program ends and the list lets its songs go.
+  void Hide() { ShowWindow(window_, SW_HIDE); }
 
   // A song the main window resolved; nothing when it is listed already.
   std::optional<SongId> AddResolved(ResolvedSong song);

@@ -214,6 +214,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       destroyed_ = true;
+      list_.Hide();
       PostQuitMessage(0);
       return 0;
     default:

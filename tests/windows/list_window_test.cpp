@@ -201,6 +201,31 @@ TEST_F(WindowDriverList, CtrlVInTheListAddsEveryAddressOfTheClipboard) {
   EXPECT_EQ(program.Cell(1, ListColumn::Title), L"http://www.example.org/song/1.html");
 }
 
+// Off at first; once on (and kept in the settings), a play page of a known
+// site copied anywhere comes in once, and other addresses stay out.
+TEST_F(WindowDriverList, ClipboardWatchingAddsACopiedPlayPageOnce) {
+  testing::FixtureSite site;
+  testing::ScopedFixtureProxy proxy(site);
+  RunningWindow program;
+  ASSERT_NE(program.Window(), nullptr);
+  program.PressCtrl('L');
+  ASSERT_NE(program.ListWindow(), nullptr);
+  const std::wstring page = Wide(testing::FixtureSite::Row(k92ccRow).playPage);
+  PutClipboard(page);
+  program.Settle();
+  EXPECT_EQ(program.Rows(), 0) << "not watching yet";
+
+  program.PressInList('W', true);
+  ASSERT_TRUE(WaitFor([&] { return testing::ReadBytes(program.SettingsFile()).find("watch_clipboard=true") != std::string::npos; }));
+  for (const std::wstring& copied : {L"看看 " + page, std::wstring(L"http://www.example.org/song/1.html"), page}) {
+    PutClipboard(copied);
+    program.Settle();
+  }
+  ASSERT_TRUE(WaitFor([&] { return program.Rows() == 1; }));
+  program.Settle();
+  EXPECT_EQ(program.Rows(), 1);
+}
+
 // Pause keeps the .part and start resumes it with Range; a failed song is
 // retried alone or with all the failed ones; finished songs are cleared and
 // a selected one removed.
@@ -233,7 +258,10 @@ TEST_F(WindowDriverList, EachActionOnTheSelectedRows) {
   EXPECT_TRUE(testing::ReadBytes(file) == host.song);
   EXPECT_EQ(host.server.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
 
-  Resolved(program, broken.BaseUrl() + "/b.mp3", "http://www.ccc333.com/dj/2.htm");
+  // Its play page on the failing host too: a retry resolves the song afresh.
+  Resolved(program, broken.BaseUrl() + "/b.mp3", (broken.BaseUrl() + "/dj/2.htm").c_str());
+  // A name of its own: the first song's file is there, and would be kept.
+  program.SetText("Title", L"another");
   program.PressCtrl('D');
   ASSERT_TRUE(WaitFor([&] { return program.Rows() == 2 && program.Cell(1, ListColumn::State).starts_with(L"失败："); }));
   const int firstTry = failures;
@@ -273,8 +301,10 @@ TEST_F(WindowDriverList, QuittingWhileASongDownloadsAsksAndTheNextStartFinishesI
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(part) && std::filesystem::file_size(part) >= TricklingHost::kBefore; }));
 
     program.AnswerBoxesWith(IDNO);
-    program.PressKey(program.Control("Title"), VK_ESCAPE);
-    ASSERT_TRUE(WaitFor([&] { return program.Notices().size() == 1; }));
+    PressKeys(program.Window(), VK_ESCAPE, false);
+    ASSERT_TRUE(WaitFor([&] { return program.Notices().size() == 1; }))
+        << "running " << program.Running() << ", rows " << program.Rows() << ", "
+        << ::testing::PrintToString(program.ListLine(kStatusLineId));
     EXPECT_EQ(program.Notices()[0].text, L"1 首歌曲正在下载。现在退出，下次启动时继续下载。");
     program.Settle();
     EXPECT_TRUE(program.Running());
@@ -294,7 +324,7 @@ TEST_F(WindowDriverList, QuittingWhileASongDownloadsAsksAndTheNextStartFinishesI
   EXPECT_EQ(host.server.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
   // With nothing downloading, closing asks nothing.
   ASSERT_TRUE(WaitFor([&] { return again.Rows() == 1 && again.Cell(0, ListColumn::State) == L"完成"; }));
-  again.PressKey(again.Control("Title"), VK_ESCAPE);
+  PressKeys(again.Window(), VK_ESCAPE, false);
   EXPECT_EQ(again.ExitCode(), 0);
   EXPECT_TRUE(again.Notices().empty());
 }
