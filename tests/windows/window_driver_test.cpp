@@ -4,26 +4,17 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "audio_server.h"
 #include "fixture_site.h"
-#include "fixture_song.h"
 #include "form/main_form.h"
-#include "scratch_folder.h"
 #include "site_rows.h"
 #include "loopback_server.h"
 #include "resolver/notices.h"
 #include "resolver/resolver_view.h"
 #include "resolver/site_table.h"
-#include "save/save_texts.h"
 #include "win32/control_ids.h"
 #include "running_window.h"
 #include "window_program.h"
