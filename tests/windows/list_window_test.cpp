@@ -161,6 +161,26 @@ TEST_F(WindowDriverList, CtrlSPutsTheSongIntoTheListUnderTheChosenName) {
   EXPECT_EQ(program.Rows(), 1);
 }
 
+// Download's context menu: under the save item, "加入下载列表" puts the song
+// in as Ctrl+D does.
+TEST_F(WindowDriverList, DownloadsMenuAddsTheSongToTheList) {
+  const std::string song = testing::FixtureSong("mp3", 100000);
+  LoopbackServer host([&](testing::Connection& c) { testing::SendAudio(c, song, {}); });
+  RunningWindow program;
+  ASSERT_NE(program.Window(), nullptr);
+  Resolved(program, host.BaseUrl() + "/a.mp3");
+  PostMessageW(program.Control("Download"), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(program.Control("Download")),
+               -1);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr && IsWindowVisible(menu); }));
+  // Down to the second item, then Enter, as the keyboard picks it.
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) program.PressKey(menu, key);
+  ASSERT_NE(program.ListWindow(), nullptr);
+  ASSERT_TRUE(StateIs(program, 0, L"完成"));
+  EXPECT_TRUE(testing::ReadBytes(program.Music() / (kTitle + L".mp3")) == song);
+  EXPECT_TRUE(program.ProposedNames().empty()) << "no dialog";
+}
+
 TEST_F(WindowDriverList, WhatCannotBeFetchedSaysWhy) {
   LoopbackServer broken([](testing::Connection& c) { testing::SendResponse(c, 500, "broken"); });
   RunningWindow program;

@@ -85,13 +85,15 @@ class RunningWindow {
   }
 
   ~RunningWindow() {
-    stop_ = true;
-    if (watcher_.joinable()) watcher_.join();
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    // Yes to the question songs still downloading ask on closing.
+    boxAnswer_ = IDYES;
+    if (started_ && Running()) {
       PostMessageW(window_, WM_CLOSE, 0, 0);
       if (WaitForSingleObject(process_.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
     }
+    stop_ = true;
+    if (watcher_.joinable()) watcher_.join();
+    if (!started_) return;
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
   }
