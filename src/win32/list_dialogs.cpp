@@ -73,7 +73,7 @@ constexpr WORD kEdit = 0x81;
 constexpr WORD kStatic = 0x82;
 constexpr WORD kComboBox = 0x85;
 
-constexpr int kTextId = 100;
+constexpr int kTextId = kAddressBoxId;
 constexpr int kImportId = 101;
 constexpr int kFolderId = 102;
 constexpr int kBrowseId = 103;

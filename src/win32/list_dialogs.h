@@ -11,6 +11,9 @@
 
 namespace tunelark::win32 {
 
+// The add dialog's box for addresses, as the tests find it.
+inline constexpr int kAddressBoxId = 100;
+
 // The text the user typed, pasted or imported from a .txt file (UTF-8);
 // nothing when the dialog was cancelled.
 std::optional<std::string> AskForAddresses(HWND owner);

@@ -23,6 +23,7 @@
 #include "save/save_texts.h"
 #include "scratch_folder.h"
 #include "site_rows.h"
+#include "win32/list_dialogs.h"
 #include "window_program.h"
 
 namespace tunelark::win32 {
@@ -219,6 +220,36 @@ TEST_F(WindowDriverList, CtrlVInTheListAddsEveryAddressOfTheClipboard) {
   EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，1 个地址已在列表中");
   EXPECT_TRUE(StateIs(program, 1, L"失败：不支持的网站"));
   EXPECT_EQ(program.Cell(1, ListColumn::Title), L"http://www.example.org/song/1.html");
+}
+
+// Ctrl+N opens the add dialog; what is typed there comes in when it is
+// confirmed, and nothing when it is cancelled.
+TEST_F(WindowDriverList, TheAddDialogTakesTheAddressesTyped) {
+  testing::FixtureSite site;
+  testing::ScopedFixtureProxy proxy(site);
+  RunningWindow program;
+  ASSERT_NE(program.Window(), nullptr);
+  program.LeaveDialogTitled(L"添加链接");
+  program.PressCtrl('L');
+  ASSERT_NE(program.ListWindow(), nullptr);
+  const std::wstring pages = Wide(testing::FixtureSite::Row(k92ccRow).playPage) + L"\r\n" +
+                             Wide(testing::FixtureSite::Row(kCcc333Row).playPage) + L"\r\n";
+  for (const WPARAM answer : {IDCANCEL, IDOK}) {
+    program.PressInList('N', true);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      dialog = FindWindowW(L"#32770", L"添加链接");
+      return dialog != nullptr && IsWindowVisible(dialog);
+    }));
+    SendMessageTimeoutW(GetDlgItem(dialog, kAddressBoxId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(pages.c_str()),
+                        SMTO_NORMAL, 10000, nullptr);
+    PostMessageW(dialog, WM_COMMAND, answer, 0);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    program.Settle();
+    EXPECT_EQ(program.Rows(), answer == IDOK ? 2 : 0);
+  }
+  EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，0 个地址已在列表中");
+  EXPECT_TRUE(program.Notices().empty());
 }
 
 // Off at first; once on (and kept in the settings), a play page of a known

@@ -169,6 +169,12 @@ class RunningWindow {
   // Ctrl and a letter in the main window.
   void PressCtrl(WORD key) const { PressKeys(window_, key, true); }
 
+  // A dialog of this title is left to the test from now on.
+  void LeaveDialogTitled(std::wstring title) {
+    std::lock_guard lock(mutex_);
+    leftAlone_ = std::move(title);
+  }
+
   // How message boxes are answered from now on (IDOK, IDYES, IDNO).
   void AnswerBoxesWith(WPARAM answer) { boxAnswer_ = answer; }
 
@@ -216,11 +222,21 @@ class RunningWindow {
     proposed_.push_back(proposed);
   }
 
+  bool LeftAlone(HWND box) {
+    const std::wstring title = TextOf(box);
+    std::lock_guard lock(mutex_);
+    return !leftAlone_.empty() && title == leftAlone_;
+  }
+
   void CloseNoticesUntilStopped() {
     while (!stop_) {
       if (HWND box = FindProcessWindow(process_.dwProcessId, L"#32770"); box != nullptr && IsWindowVisible(box)) {
         if (IsSaveDialog(box)) {
           AnswerSaveDialog(box);
+          continue;
+        }
+        if (LeftAlone(box)) {
+          std::this_thread::sleep_for(20ms);
           continue;
         }
         SeenNotice notice{TextOf(box), TextOf(GetDlgItem(box, 0xFFFF))};
@@ -249,6 +265,7 @@ class RunningWindow {
   std::vector<SeenNotice> notices_;
   std::wstring saveAnswer_;
   std::vector<std::wstring> proposed_;
+  std::wstring leftAlone_;
   std::thread watcher_;
 };
 
