@@ -336,7 +336,7 @@ TEST_F(WindowDriverList, EachActionOnTheSelectedRows) {
 }
 
 // No keeps the program running; Yes ends it with the .part kept, and the
-// next start finishes the song from there.
+// next start finishes the song from there, and closes with Esc unasked.
 TEST_F(WindowDriverList, QuittingWhileASongDownloadsAsksAndTheNextStartFinishesIt) {
   TricklingHost host(400000);
   testing::ScratchFolder home;
@@ -352,7 +352,7 @@ TEST_F(WindowDriverList, QuittingWhileASongDownloadsAsksAndTheNextStartFinishesI
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(part) && std::filesystem::file_size(part) >= TricklingHost::kBefore; }));
 
     program.AnswerBoxesWith(IDNO);
-    PressKeys(program.Window(), VK_ESCAPE, false);
+    PostMessageW(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(WaitFor([&] { return program.Notices().size() == 1; }))
         << "running " << program.Running() << ", rows " << program.Rows() << ", "
         << ::testing::PrintToString(program.ListLine(kStatusLineId));
