@@ -249,7 +249,7 @@ TEST_F(WindowDriverList, TheAddDialogTakesTheAddressesTyped) {
     EXPECT_EQ(program.Rows(), answer == IDOK ? 2 : 0);
   }
   EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，0 个地址已在列表中");
-  EXPECT_TRUE(program.Notices().empty());
+  for (const SeenNotice& notice : program.Notices()) ADD_FAILURE() << ::testing::PrintToString(notice.title + L": " + notice.text);
 }
 
 // Off at first; once on (and kept in the settings), a play page of a known

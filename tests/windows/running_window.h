@@ -222,8 +222,11 @@ class RunningWindow {
     proposed_.push_back(proposed);
   }
 
+  // A dialog the test drives, or one gone while it was looked at (whose
+  // text then reads empty).
   bool LeftAlone(HWND box) {
     const std::wstring title = TextOf(box);
+    if (!IsWindow(box)) return true;
     std::lock_guard lock(mutex_);
     return !leftAlone_.empty() && title == leftAlone_;
   }
