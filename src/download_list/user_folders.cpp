@@ -25,10 +25,23 @@ std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
   return folder;
 }
 
+// The folder %VARIABLE% names, as the user's environment has it (a
+// portable setup or a test may point it elsewhere); the known folder when
+// the variable is not set.
+std::filesystem::path EnvironmentFolder(const wchar_t* variable, const KNOWNFOLDERID& id) {
+  const DWORD length = GetEnvironmentVariableW(variable, nullptr, 0);
+  if (length > 1) {
+    std::wstring value(length, L'\0');
+    value.resize(GetEnvironmentVariableW(variable, value.data(), length));
+    if (!value.empty()) return value;
+  }
+  return KnownFolder(id);
+}
+
 }  // namespace
 
-std::filesystem::path StateFolder() { return KnownFolder(FOLDERID_LocalAppData) / L"Tunelark"; }
-std::filesystem::path ConfigFolder() { return KnownFolder(FOLDERID_RoamingAppData) / L"Tunelark"; }
+std::filesystem::path StateFolder() { return EnvironmentFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData) / L"Tunelark"; }
+std::filesystem::path ConfigFolder() { return EnvironmentFolder(L"APPDATA", FOLDERID_RoamingAppData) / L"Tunelark"; }
 std::filesystem::path MusicFolder() { return KnownFolder(FOLDERID_Music); }
 
 #else

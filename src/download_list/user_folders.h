@@ -7,7 +7,8 @@
 namespace tunelark {
 
 // The folder of the state file and the archive: $XDG_STATE_HOME/tunelark
-// (default ~/.local/state/tunelark); on Windows %LOCALAPPDATA%\Tunelark.
+// (default ~/.local/state/tunelark); on Windows %LOCALAPPDATA%\Tunelark (the
+// LocalAppData known folder when the variable is not set).
 std::filesystem::path StateFolder();
 
 // The folder of the settings: $XDG_CONFIG_HOME/tunelark (default

@@ -84,6 +84,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   if (outer.right - outer.left != kWidth || outer.bottom - outer.top != kHeight) {
     SetWindowPos(window_, nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (!list_.Create(instance)) return false;
   OnceNoticePending = 1;
   return true;
 }
@@ -208,8 +209,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(ours ? focusBeforeDeactivation_ : Control(form::kFocusOrder[0]));
       }
       return 0;
+    case WM_CLOSE:
+      if (MayClose()) DestroyWindow(window_);
+      return 0;
     case WM_DESTROY:
       destroyed_ = true;
+      list_.Hide();
       PostQuitMessage(0);
       return 0;
     default:
@@ -230,11 +235,16 @@ void MainWindow::OnCommand(int id, int notification) {
 void MainWindow::CopyDownloadText() { PutClipboardText(ControlText(download_)); }
 
 void MainWindow::Dispatch(MSG& message) {
-  if (!destroyed_ && message.message == WM_KEYDOWN && message.wParam == 'S' &&
+  if (!destroyed_ && list_.TakeKey(message)) return;
+  if (!destroyed_ && message.message == WM_KEYDOWN &&
       (message.hwnd == window_ || IsChild(window_, message.hwnd)) && GetKeyState(VK_CONTROL) < 0 &&
       GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
-    SaveSong();
-    return;
+    switch (message.wParam) {
+      case 'S': SaveSong(); return;
+      case 'D': AddSongToList(); return;
+      case 'L': list_.Show(); return;
+      default: break;
+    }
   }
   if (!destroyed_ && message.message == WM_KEYDOWN &&
       (message.hwnd == window_ || IsChild(window_, message.hwnd)) && !ModifierHeld()) {

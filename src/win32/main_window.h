@@ -1,4 +1,4 @@
-// The program's one window in plain Win32: a fixed form of controls inside a
+// The program's main window in plain Win32: a fixed form of controls inside a
 // group box, the resolver's view on them, and the message loop that gives
 // Tab, Esc and Enter their meaning.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "form/main_form.h"
 #include "resolver/resolver_view.h"
+#include "win32/list_window.h"
 #include "win32/save_dialog.h"
 
 namespace tunelark::win32 {
@@ -47,9 +48,16 @@ class MainWindow : public ResolverView {
   HWND Control(std::string_view name) const;
   void OnCommand(int id, int notification);
   void CopyDownloadText();
-  // Saves the song Download shows under a name the user picks, with a
-  // progress window; Ctrl+S and Download's context menu run it.
+  // Puts the song Download shows into the download list, under a name and
+  // in a folder the user picks (Ctrl+S) or as the list names it (Ctrl+D),
+  // and shows the list.
   void SaveSong();
+  void AddSongToList();
+  // The song of the boxes for the list; nothing, after a notice, when
+  // Download holds no address to fetch.
+  std::optional<ResolvedSong> SongOfBoxes();
+  // Closing while songs download asks first; true when the window may go.
+  bool MayClose();
   void ShowDownloadMenu(LPARAM at);
   // A task-modal message box, so the window takes no input while it is up.
   void ShowNoticeBox(const std::wstring& text, NoticeIcon icon, std::string_view title);
@@ -73,6 +81,7 @@ class MainWindow : public ResolverView {
   WNDPROC creditLinkDefault_ = nullptr;
   WNDPROC downloadDefault_ = nullptr;
   SaveDialog saveDialog_;
+  ListWindow list_;
   bool destroyed_ = false;
 };
 

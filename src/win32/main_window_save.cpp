@@ -1,14 +1,15 @@
-// Saving the song that Download shows: Ctrl+S anywhere in the window and the
-// first item of Download's context menu, the save dialog, the progress
-// window and the notice of a failure. Nothing of it is on the form.
+// Handing the song that Download shows to the download list: Ctrl+S (the
+// save dialog first), Ctrl+D and Download's context menu; Ctrl+L shows the
+// list. Nothing of it is on the form.
 #include <windowsx.h>
 
 #include "download/download.h"
 #include "save/save_texts.h"
 #include "save/song_saving.h"
 #include "text/code_page_win32.h"
+#include "win32/list_row_text.h"
+#include "win32/list_window_texts.h"
 #include "win32/main_window.h"
-#include "win32/save_progress_window.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
@@ -16,7 +17,7 @@ namespace {
 
 // The items of the edit box's own context menu, which ours repeats below
 // the save item since a program cannot add to the system's.
-enum MenuItem : UINT { kSaveItem = 1, kUndoItem, kCutItem, kCopyItem, kPasteItem, kDeleteItem, kSelectAllItem };
+enum MenuItem : UINT { kSaveItem = 1, kAddToListItem, kShowListItem, kUndoItem, kCutItem, kCopyItem, kPasteItem, kDeleteItem, kSelectAllItem };
 
 struct EditItem {
   MenuItem item;
@@ -46,7 +47,9 @@ bool ItemEnabled(HWND edit, MenuItem item) {
     case kCopyItem: return selected;
     case kPasteItem: return !readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT);
     case kSelectAllItem: return GetWindowTextLengthW(edit) > 0;
-    case kSaveItem: break;
+    case kSaveItem:
+    case kAddToListItem:
+    case kShowListItem: break;
   }
   return true;
 }
@@ -71,6 +74,8 @@ void MainWindow::ShowDownloadMenu(LPARAM at) {
   }
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, kSaveItem, FromProgramText(save::kMenuItem).c_str());
+  AppendMenuW(menu, MF_STRING, kAddToListItem, Utf8ToUtf16(list_text::kAddToListItem).c_str());
+  AppendMenuW(menu, MF_STRING, kShowListItem, Utf8ToUtf16(list_text::kShowListItem).c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   for (const EditItem& item : kEditItems) {
     if (item.item == kDeleteItem + 1) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -83,9 +88,11 @@ void MainWindow::ShowDownloadMenu(LPARAM at) {
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (destroyed_ || chosen == 0) return;
-  if (chosen == kSaveItem) {
-    SaveSong();
-    return;
+  switch (chosen) {
+    case kSaveItem: SaveSong(); return;
+    case kAddToListItem: AddSongToList(); return;
+    case kShowListItem: list_.Show(); return;
+    default: break;
   }
   for (const EditItem& item : kEditItems) {
     if (item.item != chosen) continue;
@@ -97,23 +104,46 @@ void MainWindow::ShowDownloadMenu(LPARAM at) {
   }
 }
 
-void MainWindow::SaveSong() {
+std::optional<ResolvedSong> MainWindow::SongOfBoxes() {
   const std::string address = ControlText(download_);
   if (!IsDownloadableAddress(address)) {
     ShowNoticeBox(FromProgramText(save::kNoAudioAddress), StopIcon, kDefaultNoticeTitle);
-    return;
+    return std::nullopt;
   }
+  ResolvedSong song;
+  song.playPage = ControlText(url_);
+  song.siteRow = ReadSiteSelection();
   // The title as the box shows it, every character kept.
-  const std::string name = save::ProposedFileName(Utf16ToUtf8(ControlWideText(title_)), address);
+  song.title = Utf16ToUtf8(ControlWideText(title_));
+  song.audioAddress = address;
+  return song;
+}
+
+void MainWindow::SaveSong() {
+  std::optional<ResolvedSong> song = SongOfBoxes();
+  if (!song) return;
+  const std::string name = save::ProposedFileName(song->title, song->audioAddress);
   const std::optional<std::filesystem::path> chosen = saveDialog_.Choose(window_, name);
   if (!chosen || destroyed_) return;
+  song->folder = chosen->parent_path();
+  song->chosenName = Utf16ToUtf8(chosen->filename().wstring());
+  list_.AddResolved(std::move(*song));
+  list_.Show();
+}
 
-  save::SongSaving saving({address, ControlText(url_), *chosen});
-  ShowSaveProgress(window_, saving);
-  const DownloadResult result = saving.Result();
-  if (result.outcome != DownloadOutcome::Failed || destroyed_) return;
-  // The reason is UTF-8, which the page text conversion takes as it is.
-  ShowNoticeBox(FromProgramText(save::kNotSaved) + FromPageText(result.reason), StopIcon, kDefaultNoticeTitle);
+void MainWindow::AddSongToList() {
+  std::optional<ResolvedSong> song = SongOfBoxes();
+  if (!song) return;
+  list_.AddResolved(std::move(*song));
+  list_.Show();
+}
+
+bool MainWindow::MayClose() {
+  const std::size_t unfinished = list_.Unfinished();
+  if (unfinished == 0) return true;
+  const std::wstring question = Utf8ToUtf16(Filled(list_text::kQuitQuestionFormat, {unfinished}));
+  return MessageBoxW(window_, question.c_str(), FromProgramText(kDefaultNoticeTitle).c_str(),
+                     MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 }  // namespace tunelark::win32

@@ -1,58 +1,23 @@
-// The Win32 window driven from outside, as a user would: the program runs
-// as a child process against the loopback fixture site, its controls are
-// found by their ids, clicks and keys are sent to them, and every message
-// box it opens is recorded and closed.
+// The Win32 main window driven from outside, as a user would, against the
+// loopback fixture site.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "audio_server.h"
 #include "fixture_site.h"
-#include "fixture_song.h"
 #include "form/main_form.h"
-#include "scratch_folder.h"
 #include "site_rows.h"
 #include "loopback_server.h"
 #include "resolver/notices.h"
 #include "resolver/resolver_view.h"
 #include "resolver/site_table.h"
-#include "save/save_texts.h"
 #include "win32/control_ids.h"
-#include "win32/save_progress_window.h"
+#include "running_window.h"
 #include "window_program.h"
-
-namespace tunelark::win32 {
-namespace {
-
-using namespace std::chrono_literals;
-using testing::FixtureSite;
-using testing::LoopbackServer;
-using testing::ScopedFixtureProxy;
-
-constexpr auto kPatience = 20s;
-
-// Waits until `done` holds or the patience runs out; true when it held.
-template <typename Condition>
-bool WaitFor(Condition done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-}  // namespace
-}  // namespace tunelark::win32
 
 namespace tunelark::form {
 void PrintTo(const Box& box, std::ostream* out) {
@@ -63,6 +28,9 @@ void PrintTo(const Box& box, std::ostream* out) {
 namespace tunelark::win32 {
 namespace {
 
+using testing::FixtureSite;
+using testing::ScopedFixtureProxy;
+
 // Where `child` sits inside `parent`'s client area.
 form::Box BoxIn(HWND parent, HWND child) {
   RECT box{};
@@ -70,166 +38,6 @@ form::Box BoxIn(HWND parent, HWND child) {
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
   return {box.left, box.top, box.right - box.left, box.bottom - box.top};
 }
-
-struct SeenNotice {
-  std::wstring title;
-  std::wstring text;
-};
-
-// The program under test, started with the fixture site as its proxy. A
-// watcher closes each message box of the program with OK and records it.
-class RunningWindow {
- public:
-  RunningWindow() {
-    started_ = StartWindowProgram(process_);
-    if (!started_) return;
-    WaitFor([&] {
-      window_ = FindProcessWindow(process_.dwProcessId, kMainWindowClass);
-      return window_ != nullptr && IsWindowVisible(window_);
-    });
-    group_ = GetDlgItem(window_, kGroupBoxId);
-    // The window shows before its focus lands in Url; a key sent in between
-    // would go to no window at all. A user meets it with the focus in place.
-    WaitFor([&] { return Focus() != nullptr && Focus() == Control(form::kFocusOrder[0]); });
-    watcher_ = std::thread([this] { CloseNoticesUntilStopped(); });
-  }
-
-  ~RunningWindow() {
-    stop_ = true;
-    if (watcher_.joinable()) watcher_.join();
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      PostMessageW(window_, WM_CLOSE, 0, 0);
-      if (WaitForSingleObject(process_.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-
-  RunningWindow(const RunningWindow&) = delete;
-  RunningWindow& operator=(const RunningWindow&) = delete;
-
-  HWND Window() const { return window_; }
-  HWND Control(std::string_view name) const { return GetDlgItem(group_, ControlId(name)); }
-
-  HWND Focus() const {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(process_.dwThreadId, &info);
-    return info.hwndFocus;
-  }
-
-  // A click that returns once the program has handled it, a whole resolve
-  // included.
-  void Click(std::string_view name) const {
-    SendMessageTimeoutW(Control(name), BM_CLICK, 0, 0, SMTO_NORMAL, 30000, nullptr);
-  }
-
-  void SetText(std::string_view name, std::wstring_view text) const {
-    SendMessageTimeoutW(Control(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::wstring(text).c_str()),
-                        SMTO_NORMAL, 10000, nullptr);
-  }
-
-  void PickSite(int row) const {
-    SendMessageTimeoutW(Control("mode"), CB_SETCURSEL, static_cast<WPARAM>(row), 0, SMTO_NORMAL, 10000, nullptr);
-  }
-
-  // A key as the program's queue receives it, with no modifier held.
-  void PressKey(HWND target, WPARAM key) const {
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-  }
-
-  // Waits for the program to end; its exit code, or -1 when it did not end.
-  int ExitCode() const {
-    if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return static_cast<int>(code);
-  }
-
-  // Lets every message queued so far be handled: a sent message is only
-  // answered once the program's loop comes round to it.
-  void Settle() const {
-    SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, nullptr);
-  }
-
-  std::vector<SeenNotice> Notices() const {
-    std::lock_guard lock(mutex_);
-    return notices_;
-  }
-
-  // The path the save dialog is answered with from now on; empty cancels it.
-  void AnswerSaveDialogWith(std::wstring path) {
-    std::lock_guard lock(mutex_);
-    saveAnswer_ = std::move(path);
-  }
-
-  // The file names the save dialogs proposed, in order.
-  std::vector<std::wstring> ProposedNames() const {
-    std::lock_guard lock(mutex_);
-    return proposed_;
-  }
-
-  void PressCtrlS() const { win32::PressCtrlS(window_); }
-
-
-  // The progress window of a save under way, once it shows.
-  HWND ProgressWindow() const {
-    HWND progress = nullptr;
-    WaitFor([&] {
-      progress = FindProcessWindow(process_.dwProcessId, kSaveProgressClass);
-      return progress != nullptr && IsWindowVisible(progress);
-    });
-    return progress;
-  }
-
-  bool SaveEnded() const {
-    return WaitFor([&] { return FindProcessWindow(process_.dwProcessId, kSaveProgressClass) == nullptr; });
-  }
-
- private:
-  void AnswerSaveDialog(HWND dialog) {
-    std::wstring answer;
-    {
-      std::lock_guard lock(mutex_);
-      answer = saveAnswer_;
-    }
-    const std::wstring proposed = win32::AnswerSaveDialog(dialog, answer);
-    std::lock_guard lock(mutex_);
-    proposed_.push_back(proposed);
-  }
-
-  void CloseNoticesUntilStopped() {
-    while (!stop_) {
-      if (HWND box = FindProcessWindow(process_.dwProcessId, L"#32770"); box != nullptr && IsWindowVisible(box)) {
-        if (IsSaveDialog(box)) {
-          AnswerSaveDialog(box);
-          continue;
-        }
-        SeenNotice notice{TextOf(box), TextOf(GetDlgItem(box, 0xFFFF))};
-        {
-          std::lock_guard lock(mutex_);
-          notices_.push_back(notice);
-        }
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        WaitFor([&] { return stop_ || !IsWindow(box); });
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-  HWND window_ = nullptr;
-  HWND group_ = nullptr;
-  std::atomic<bool> stop_{false};
-  mutable std::mutex mutex_;
-  std::vector<SeenNotice> notices_;
-  std::wstring saveAnswer_;
-  std::vector<std::wstring> proposed_;
-  std::thread watcher_;
-};
 
 class WindowDriver : public ::testing::Test {
  protected:
@@ -392,159 +200,6 @@ TEST_F(WindowDriver, EnterDoesNothingAndEscEndsTheProgram) {
   program.PressKey(program.Control("Title"), VK_ESCAPE);
   EXPECT_EQ(program.ExitCode(), 0);
   EXPECT_TRUE(program.Notices().empty());
-}
-
-// A media host that answers every request with the whole song.
-struct SongHost {
-  explicit SongHost(std::string bytes) : song(std::move(bytes)) {}
-  const std::string song;
-  LoopbackServer server{
-      [this](testing::Connection& c) { testing::SendResponse(c, 200, song, {{"Content-Type", "audio/mpeg"}}); }};
-};
-
-// Saving from the window, against a media host of its own on loopback
-// reached without a proxy.
-class WindowDriverSave : public ::testing::Test {
- protected:
-  WindowDriverSave() {
-    testing::ClearProxyEnvironment();
-    std::filesystem::create_directories(folder_);
-  }
-
-  // A resolved song as the boxes show it.
-  void Resolved(const RunningWindow& program, const std::string& download) const {
-    program.SetText("Url", Gbk(kPlayPage));
-    program.SetText("Download", Gbk(download));
-    program.SetText("Title", Gbk("DJ \xD2\xB9\xC9\xAB"));  // DJ 夜色
-  }
-
-  static std::wstring Wide(const std::filesystem::path& path) { return path.wstring(); }
-
-  static constexpr const char* kPlayPage = "http://www.ccc333.com/dj/12345.htm";
-  testing::ScratchFolder scratch_;
-  const std::filesystem::path folder_ = scratch_.Path();
-};
-
-TEST_F(WindowDriverSave, CtrlSSavesTheSongByteForByte) {
-  SongHost host(testing::FixtureSong("mp3", 300000));
-  const LoopbackServer& server = host.server;
-  RunningWindow program;
-  ASSERT_NE(program.Window(), nullptr);
-  Resolved(program, server.BaseUrl() + "/2026/12345.mp3");
-  program.AnswerSaveDialogWith(Wide(folder_ / "chosen.mp3"));
-  program.PressCtrlS();
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "chosen.mp3"); }));
-  ASSERT_TRUE(program.SaveEnded());
-  EXPECT_TRUE(testing::ReadBytes(folder_ / "chosen.mp3") == host.song);
-  ASSERT_EQ(program.ProposedNames().size(), 1U);
-  EXPECT_EQ(program.ProposedNames()[0], Gbk("DJ \xD2\xB9\xC9\xAB.mp3"));
-  ASSERT_EQ(server.RequestCount(), 1U);
-  EXPECT_EQ(server.Requests()[0].Header("Referer"), kPlayPage);
-  EXPECT_TRUE(program.Notices().empty());
-  EXPECT_TRUE(IsWindowEnabled(program.Window()));
-}
-
-// The host sends part of the song and then a byte now and then; each way of
-// closing the progress window cancels and keeps the part, which the next
-// save of the same song resumes.
-TEST_F(WindowDriverSave, ClosingTheProgressWindowKeepsThePartThatTheNextSaveResumes) {
-  const std::string song = testing::FixtureSong("mp3", 400000);
-  constexpr std::size_t kBeforeTrickle = 150000;
-  LoopbackServer server([&](testing::Connection& c) {
-    if (testing::RangeStart(c.Request()) > 0) return testing::SendAudio(c, song, {});
-    if (!c.Write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(song.size()) +
-                 "\r\n\r\n" + song.substr(0, kBeforeTrickle))) {
-      return;
-    }
-    for (std::size_t at = kBeforeTrickle; at < song.size() && c.SleepFor(100ms); ++at) {
-      if (!c.Write(song.substr(at, 1))) return;
-    }
-  });
-  const struct {
-    const char* way;
-    UINT message;
-    WPARAM wParam;
-  } ways[] = {
-      {"取消", WM_COMMAND, IDCANCEL},
-      {"Esc", WM_KEYDOWN, VK_ESCAPE},
-      {"close button", WM_SYSCOMMAND, SC_CLOSE},
-  };
-  RunningWindow program;
-  ASSERT_NE(program.Window(), nullptr);
-  Resolved(program, server.BaseUrl() + "/a.mp3");
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.way);
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    const std::filesystem::path part = folder_ / "song.mp3.part";
-    program.AnswerSaveDialogWith(Wide(folder_ / "song.mp3"));
-    program.PressCtrlS();
-    HWND progress = program.ProgressWindow();
-    ASSERT_NE(progress, nullptr);
-    EXPECT_FALSE(IsWindowEnabled(program.Window())) << "the main window takes no input meanwhile";
-    EXPECT_EQ(TextOf(GetDlgItem(progress, kSaveNameId)), L"song.mp3");
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(part) && std::filesystem::file_size(part) >= kBeforeTrickle; }));
-    HWND target = way.message == WM_KEYDOWN ? GetDlgItem(progress, IDCANCEL) : progress;
-    PostMessageW(target, way.message, way.wParam, 0);
-    ASSERT_TRUE(program.SaveEnded());
-    EXPECT_TRUE(IsWindowEnabled(program.Window()));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "song.mp3"));
-    const std::string kept = testing::ReadBytes(part);
-    EXPECT_GE(kept.size(), kBeforeTrickle);
-    EXPECT_TRUE(kept == song.substr(0, kept.size()));
-  }
-
-  // The same song saved again goes on from the part.
-  const std::size_t kept = std::filesystem::file_size(folder_ / "song.mp3.part");
-  program.PressCtrlS();
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "song.mp3"); }));
-  ASSERT_TRUE(program.SaveEnded());
-  EXPECT_TRUE(testing::ReadBytes(folder_ / "song.mp3") == song);
-  EXPECT_EQ(server.Requests().back().Header("Range"), "bytes=" + std::to_string(kept) + "-");
-  EXPECT_TRUE(program.Notices().empty());
-}
-
-TEST_F(WindowDriverSave, FailuresAndAddressesThatCannotBeSavedAreStopNotices) {
-  LoopbackServer server([](testing::Connection& c) { testing::SendResponse(c, 500, "broken"); });
-  RunningWindow program;
-  ASSERT_NE(program.Window(), nullptr);
-  program.AnswerSaveDialogWith(Wide(folder_ / "song.mp3"));
-  const struct {
-    std::string download;
-    std::wstring notice;
-  } cases[] = {
-      {server.BaseUrl() + "/a.mp3", Gbk(save::kNotSaved) + L"the server answered with status 500"},
-      {"", Gbk(save::kNoAudioAddress)},
-      {"ftp://mp3.example/a.mp3", Gbk(save::kNoAudioAddress)},
-  };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].download);
-    Resolved(program, cases[i].download);
-    program.PressCtrlS();
-    ASSERT_TRUE(WaitFor([&] { return program.Notices().size() == i + 1; }));
-    EXPECT_EQ(program.Notices()[i].title, Gbk(kDefaultNoticeTitle));
-    EXPECT_EQ(program.Notices()[i].text, cases[i].notice);
-  }
-  EXPECT_EQ(program.ProposedNames().size(), 1U) << "only an http address opens the dialog";
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "song.mp3"));
-}
-
-TEST_F(WindowDriverSave, TheFirstItemOfDownloadsMenuSaves) {
-  SongHost host(testing::FixtureSong("mp3", 100000));
-  RunningWindow program;
-  ASSERT_NE(program.Window(), nullptr);
-  Resolved(program, host.server.BaseUrl() + "/a.mp3");
-  program.AnswerSaveDialogWith(Wide(folder_ / "menu.mp3"));
-  PostMessageW(program.Control("Download"), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(program.Control("Download")),
-               -1);
-  HWND menu = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr && IsWindowVisible(menu); }));
-  // Down to the first item, then Enter, as the keyboard picks it.
-  program.PressKey(menu, VK_DOWN);
-  program.PressKey(menu, VK_RETURN);
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder_ / "menu.mp3"); }));
-  ASSERT_TRUE(program.SaveEnded());
-  EXPECT_TRUE(testing::ReadBytes(folder_ / "menu.mp3") == host.song);
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Poses the Win32 window for its screenshots: starts the program against the
 // loopback fixture site, resolves one song, and writes the window as it
-// shows on the screen, frame included, to a 24-bit BMP file. With --saving,
-// the song shows as resolved and is being saved from a slow host instead,
-// and the picture takes the progress window over the main window.
-// Usage: window_pose [--saving] OUTPUT.bmp
+// shows on the screen, frame included, to a 24-bit BMP file. With --list,
+// the download list window instead, with songs in each state, one of them
+// coming from a slow host.
+// Usage: window_pose [--list] OUTPUT.bmp
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,7 +22,9 @@
 #include "site_rows.h"
 #include "resolver/site_table.h"
 #include "win32/control_ids.h"
-#include "win32/save_progress_window.h"
+#include "download_list/list_settings.h"
+#include "download_list/state_file.h"
+#include "win32/list_window.h"
 #include "window_program.h"
 
 namespace {
@@ -74,41 +78,56 @@ bool WriteBitmap(const char* path, const RECT& box) {
   return written;
 }
 
-// Shows the row's song as a resolve leaves it (its title in GBK), then
-// saves it into the temporary folder; the area of both windows once the
-// bytes flow.
-std::optional<RECT> PoseSaving(const PROCESS_INFORMATION& process, HWND window,
-                               const tunelark::testing::FixtureRow& row) {
-  using namespace tunelark::win32;
-  HWND group = GetDlgItem(window, kGroupBoxId);
-  for (const auto& [name, text] : {std::pair{"Url", Gbk(row.playPage)}, std::pair{"Download", Gbk(row.download)},
-                                   std::pair{"Title", Gbk(row.title)}}) {
-    SendMessageW(GetDlgItem(group, ControlId(name)), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
-  PressCtrlS(window);
-  HWND dialog = FindProgramWindow(process.dwProcessId, L"#32770");
-  if (dialog == nullptr || !IsSaveDialog(dialog)) return std::nullopt;
-  wchar_t folder[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, folder);
-  AnswerSaveDialog(dialog, folder);
-  HWND progress = FindProgramWindow(process.dwProcessId, kSaveProgressClass);
-  if (progress == nullptr) return std::nullopt;
-  std::this_thread::sleep_for(1500ms);
-  RECT main{};
-  RECT over{};
-  GetWindowRect(window, &main);
-  GetWindowRect(progress, &over);
-  RECT both{};
-  UnionRect(&both, &main, &over);
-  return both;
+// A list as a run left it: a song of each state, and two that go on.
+void WriteList(const std::filesystem::path& home) {
+  using namespace tunelark;
+  const std::filesystem::path music = home / "Music";
+  std::filesystem::create_directories(music);
+  std::filesystem::create_directories(home / "Roaming" / "Tunelark");
+  std::filesystem::create_directories(home / "Local" / "Tunelark");
+  ListSettings settings;
+  settings.folder = music;
+  std::ofstream(home / "Roaming" / "Tunelark" / "tunelark.conf", std::ios::binary) << SettingsText(settings);
+  const auto song = [&](SongId id, const char* site, const char* title, SongState state) {
+    Song made;
+    made.id = id;
+    made.playPage = std::string("http://www.") + site + ".com/dance/" + std::to_string(20290 + id) + ".html";
+    made.siteKey = site;
+    made.title = title;
+    made.audioAddress = std::string("http://mp3.") + site + ".com/2026/" + std::to_string(20290 + id) + ".mp3";
+    made.folder = music;
+    made.file = music / std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(title)) + u8".mp3");
+    made.state = state;
+    return made;
+  };
+  std::vector<Song> songs;
+  songs.push_back(song(1, "dj97", "酒吧夜场 舞曲", SongState::Done));
+  songs.back().bytes = 4404019;
+  songs.back().total = 4404019;
+  songs.push_back(song(2, "92cc", "夜色迷离 (DJ 版)", SongState::Queued));
+  songs.push_back(song(3, "ccc333", "DJ 慢摇 串烧", SongState::Queued));
+  songs.push_back(song(4, "dj520", "情人节 快乐", SongState::Paused));
+  songs.back().bytes = 1363148;
+  songs.back().total = 5242880;
+  songs.push_back(song(5, "vvvdj", "失落的舞曲", SongState::Failed));
+  songs.back().reason = "the server answered with status 404";
+  songs.push_back(song(6, "9ku", "昨夜的歌", SongState::Skipped));
+  songs.back().reason = "已下载";
+  Song unknown;
+  unknown.id = 7;
+  unknown.playPage = "http://music.example.org/play/7.html";
+  unknown.state = SongState::Failed;
+  unknown.reason = "不支持的网站";
+  songs.push_back(unknown);
+  std::ofstream(home / "Local" / "Tunelark" / "downloads.json", std::ios::binary) << StateJson(songs);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool saving = argc == 3 && std::string(argv[1]) == "--saving";
-  if (argc != 2 && !saving) {
-    std::fprintf(stderr, "usage: window_pose [--saving] OUTPUT.bmp\n");
+  const bool list = argc == 3 && std::string(argv[1]) == "--list";
+  if (argc != 2 && !list) {
+    std::fprintf(stderr, "usage: window_pose [--list] OUTPUT.bmp\n");
     return 2;
   }
   const char* output = argv[argc - 1];
@@ -119,7 +138,17 @@ int main(int argc, char** argv) {
       [&](tunelark::testing::Connection& c) { tunelark::testing::SendSongSlowly(c, song); });
   // The program takes its proxy from the environment it starts with.
   std::optional<tunelark::testing::ScopedEnv> slowProxy;
-  if (saving) slowProxy.emplace("http_proxy", slowHost.BaseUrl());
+  // The program's list and settings in a folder of the poser's own.
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::filesystem::path home = std::filesystem::path(temp) / "tunelark-pose";
+  std::filesystem::remove_all(home);
+  tunelark::testing::ScopedEnv local("LOCALAPPDATA", (home / "Local").string());
+  tunelark::testing::ScopedEnv roaming("APPDATA", (home / "Roaming").string());
+  if (list) {
+    slowProxy.emplace("http_proxy", slowHost.BaseUrl());
+    WriteList(home);
+  }
 
   PROCESS_INFORMATION process{};
   if (!tunelark::win32::StartWindowProgram(process)) {
@@ -128,15 +157,19 @@ int main(int argc, char** argv) {
   }
   int result = 1;
   HWND window = FindProgramWindow(process.dwProcessId, tunelark::win32::kMainWindowClass);
-  if (window != nullptr && saving) {
-    if (const std::optional<RECT> area = PoseSaving(process, window, FixtureSite::Row(tunelark::kCcc333Row))) {
-      result = WriteBitmap(output, *area) ? 0 : 1;
+  if (window != nullptr && list) {
+    tunelark::win32::PressKeys(window, 'L', true);
+    if (HWND shown = FindProgramWindow(process.dwProcessId, tunelark::win32::kListWindowClass)) {
+      MoveWindow(shown, 10, 10, 1000, 360, TRUE);
+      std::this_thread::sleep_for(2500ms);
+      RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      std::this_thread::sleep_for(300ms);
+      RECT box{};
+      GetWindowRect(shown, &box);
+      result = WriteBitmap(output, box) ? 0 : 1;
     }
-    if (HWND progress = tunelark::win32::FindProcessWindow(process.dwProcessId, tunelark::win32::kSaveProgressClass)) {
-      PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
-    }
-    std::this_thread::sleep_for(500ms);
-    PostMessageW(window, WM_CLOSE, 0, 0);
+    // Yes to the question on closing: the songs under way stay for later.
+    PostMessageW(window, WM_DESTROY, 0, 0);
   } else if (window != nullptr) {
     using namespace tunelark::win32;
     HWND group = GetDlgItem(window, kGroupBoxId);

@@ -1,8 +1,11 @@
 #include "window_program.h"
 
+#include <commctrl.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <iterator>
 #include <thread>
 
@@ -87,17 +90,85 @@ std::wstring AnswerSaveDialog(HWND dialog, const std::wstring& path) {
   return proposed;
 }
 
-void PressCtrlS(HWND window) {
+void PressCtrlS(HWND window) { PressKeys(window, 'S', true); }
+
+void PressKeys(HWND window, WORD key, bool control, bool shift) {
   SetForegroundWindow(window);
   WaitAWhileFor([&] { return GetForegroundWindow() == window; });
-  INPUT keys[4] = {};
-  const WORD codes[] = {VK_CONTROL, 'S', 'S', VK_CONTROL};
-  for (std::size_t i = 0; i < std::size(keys); ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  std::vector<WORD> down;
+  if (control) down.push_back(VK_CONTROL);
+  if (shift) down.push_back(VK_SHIFT);
+  down.push_back(key);
+  std::vector<INPUT> keys;
+  for (WORD code : down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    keys.push_back(input);
   }
-  SendInput(static_cast<UINT>(std::size(keys)), keys, sizeof keys[0]);
+  for (auto code = down.rbegin(); code != down.rend(); ++code) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = *code;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(input);
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof keys[0]);
+}
+
+namespace {
+
+// Memory in another process for a message that carries a pointer.
+class LentMemory {
+ public:
+  LentMemory(HANDLE process, std::size_t size)
+      : process_(process), at_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+  ~LentMemory() {
+    if (at_ != nullptr) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+  }
+  LentMemory(const LentMemory&) = delete;
+  LentMemory& operator=(const LentMemory&) = delete;
+  char* At() const { return static_cast<char*>(at_); }
+  void Write(std::size_t offset, const void* bytes, std::size_t size) const {
+    WriteProcessMemory(process_, At() + offset, bytes, size, nullptr);
+  }
+  void Read(std::size_t offset, void* bytes, std::size_t size) const {
+    ReadProcessMemory(process_, At() + offset, bytes, size, nullptr);
+  }
+
+ private:
+  HANDLE process_;
+  void* at_;
+};
+
+}  // namespace
+
+std::wstring ListViewCell(HANDLE process, HWND view, int row, int column) {
+  constexpr int kChars = 1024;
+  LentMemory memory(process, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.cchTextMax = kChars;
+  item.pszText = reinterpret_cast<wchar_t*>(memory.At() + sizeof item);
+  memory.Write(0, &item, sizeof item);
+  const LRESULT length = SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                      reinterpret_cast<LPARAM>(memory.At()));
+  std::wstring text(static_cast<std::size_t>(std::clamp<LRESULT>(length, 0, kChars - 1)), L'\0');
+  memory.Read(sizeof item, text.data(), text.size() * sizeof(wchar_t));
+  return text;
+}
+
+void SelectListRows(HANDLE process, HWND view, std::initializer_list<int> rows) {
+  LentMemory memory(process, sizeof(LVITEMW));
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  memory.Write(0, &item, sizeof item);
+  SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(memory.At()));
+  for (int row : rows) {
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    memory.Write(0, &item, sizeof item);
+    SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory.At()));
+  }
 }
 
 }  // namespace tunelark::win32

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,16 @@ std::wstring AnswerSaveDialog(HWND dialog, const std::wstring& path);
 
 // Ctrl+S as the keyboard gives it, to `window` made the foreground one.
 void PressCtrlS(HWND window);
+
+// A key as the keyboard gives it, with Ctrl (and Shift) held when asked, to
+// `window` made the foreground one.
+void PressKeys(HWND window, WORD key, bool control, bool shift = false);
+
+// A list view's cell, asked across the processes through memory lent in
+// the program's process.
+std::wstring ListViewCell(HANDLE process, HWND view, int row, int column);
+
+// Selects exactly the rows given of a list view in another process.
+void SelectListRows(HANDLE process, HWND view, std::initializer_list<int> rows);
 
 }  // namespace tunelark::win32

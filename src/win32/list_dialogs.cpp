@@ -1,0 +1,253 @@
+#include "win32/list_dialogs.h"
+
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "download_list/list_limits.h"
+#include "text/code_page_win32.h"
+#include "win32/list_window_texts.h"
+#include "win32/wide_text.h"
+
+namespace tunelark::win32 {
+namespace {
+
+// A dialog's template as DialogBoxIndirectParamW reads it: the dialog, then
+// its items, each on a DWORD boundary, sizes in dialog units.
+class DialogTemplate {
+ public:
+  DialogTemplate(std::string_view title, short width, short height) {
+    Dword(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    Dword(0);
+    countAt_ = words_.size();
+    Word(0);
+    for (short value : {short{0}, short{0}, width, height}) Word(static_cast<WORD>(value));
+    Word(0);  // no menu
+    Word(0);  // the dialog class
+    Text(Utf8ToUtf16(title));
+    Word(9);
+    Text(L"MS Shell Dlg");
+  }
+
+  // `atom`: 0x80 button, 0x81 edit, 0x82 static, 0x85 combo box.
+  void Item(WORD atom, std::string_view text, int id, DWORD style, short x, short y, short width, short height) {
+    if (words_.size() % 2 != 0) Word(0);
+    Dword(WS_CHILD | WS_VISIBLE | style);
+    Dword(0);
+    for (short value : {x, y, width, height}) Word(static_cast<WORD>(value));
+    Word(static_cast<WORD>(id));
+    Word(0xFFFF);
+    Word(atom);
+    Text(Utf8ToUtf16(text));
+    Word(0);
+    ++words_[countAt_];
+  }
+
+  INT_PTR Run(HWND owner, DLGPROC procedure, LPARAM parameter) {
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words_.data()),
+                                   owner, procedure, parameter);
+  }
+
+ private:
+  void Word(WORD value) { words_.push_back(value); }
+  void Dword(DWORD value) {
+    Word(LOWORD(value));
+    Word(HIWORD(value));
+  }
+  void Text(const std::wstring& text) {
+    for (wchar_t c : text) Word(static_cast<WORD>(c));
+    Word(0);
+  }
+
+  std::vector<WORD> words_;
+  std::size_t countAt_ = 0;
+};
+
+constexpr WORD kButton = 0x80;
+constexpr WORD kEdit = 0x81;
+constexpr WORD kStatic = 0x82;
+constexpr WORD kComboBox = 0x85;
+
+constexpr int kTextId = kAddressBoxId;
+constexpr int kImportId = 101;
+constexpr int kFolderId = 102;
+constexpr int kBrowseId = 103;
+constexpr int kSongsAtOnceId = 104;
+constexpr int kWatchId = 105;
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
+  return text;
+}
+
+// The text file the user picks, or nothing.
+std::optional<std::wstring> PickTextFile(HWND owner) {
+  std::vector<wchar_t> file(32768, L'\0');
+  std::wstring filter = Utf8ToUtf16(list_text::kTextFiles);
+  filter += L'\0';
+  filter += L"*.txt";
+  filter += L'\0';
+  const std::wstring title = Utf8ToUtf16(list_text::kImport);
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.c_str();
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return std::wstring(file.data());
+}
+
+INT_PTR CALLBACK AddProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* result = reinterpret_cast<std::optional<std::string>*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      SendDlgItemMessageW(dialog, kTextId, EM_SETLIMITTEXT, 0, 0);
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kImportId:
+          if (std::optional<std::wstring> file = PickTextFile(dialog)) {
+            if (std::optional<std::wstring> text = ReadTextFile(*file)) {
+              HWND box = GetDlgItem(dialog, kTextId);
+              std::wstring all = WindowText(box);
+              if (!all.empty() && !all.ends_with(L"\r\n")) all += L"\r\n";
+              SetWindowTextW(box, (all + *text).c_str());
+            }
+          }
+          return TRUE;
+        case IDOK:
+          *result = Utf16ToUtf8(WindowText(GetDlgItem(dialog, kTextId)));
+          EndDialog(dialog, IDOK);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+struct SettingsRun {
+  ListSettings settings;
+  bool chosen = false;
+};
+
+// The folder the user picks in the system's folder browser, or nothing.
+std::optional<std::filesystem::path> PickFolder(HWND owner) {
+  const std::wstring title = Utf8ToUtf16(list_text::kPickFolder);
+  BROWSEINFOW browse{};
+  browse.hwndOwner = owner;
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&browse);
+  if (picked == nullptr) return std::nullopt;
+  std::vector<wchar_t> path(32768, L'\0');
+  const bool got = SHGetPathFromIDListEx(picked, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT) != 0;
+  CoTaskMemFree(picked);
+  if (!got) return std::nullopt;
+  return std::filesystem::path(path.data());
+}
+
+INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* run = reinterpret_cast<SettingsRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      run = reinterpret_cast<SettingsRun*>(lParam);
+      SetDlgItemTextW(dialog, kFolderId, run->settings.folder.wstring().c_str());
+      HWND count = GetDlgItem(dialog, kSongsAtOnceId);
+      for (int n = kMinSongsAtOnce; n <= kMaxSongsAtOnce; ++n) {
+        SendMessageW(count, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(n).c_str()));
+      }
+      SendMessageW(count, CB_SETCURSEL, static_cast<WPARAM>(run->settings.songsAtOnce - kMinSongsAtOnce), 0);
+      CheckDlgButton(dialog, kWatchId, run->settings.watchClipboard ? BST_CHECKED : BST_UNCHECKED);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kBrowseId:
+          if (std::optional<std::filesystem::path> folder = PickFolder(dialog)) {
+            SetDlgItemTextW(dialog, kFolderId, folder->wstring().c_str());
+          }
+          return TRUE;
+        case IDOK: {
+          run->settings.folder = WindowText(GetDlgItem(dialog, kFolderId));
+          const LRESULT row = SendDlgItemMessageW(dialog, kSongsAtOnceId, CB_GETCURSEL, 0, 0);
+          if (row != CB_ERR) run->settings.songsAtOnce = kMinSongsAtOnce + static_cast<int>(row);
+          run->settings.watchClipboard = IsDlgButtonChecked(dialog, kWatchId) == BST_CHECKED;
+          run->chosen = true;
+          EndDialog(dialog, IDOK);
+          return TRUE;
+        }
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+std::optional<std::string> AskForAddresses(HWND owner) {
+  DialogTemplate form(list_text::kAddTitle, 320, 180);
+  form.Item(kStatic, list_text::kAddPrompt, -1, SS_LEFT, 7, 7, 306, 10);
+  form.Item(kEdit, "", kTextId,
+            WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 7, 20, 306,
+            132);
+  form.Item(kButton, list_text::kImport, kImportId, WS_TABSTOP | BS_PUSHBUTTON, 7, 159, 70, 14);
+  form.Item(kButton, list_text::kAdd, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 189, 159, 60, 14);
+  form.Item(kButton, list_text::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 253, 159, 60, 14);
+  std::optional<std::string> text;
+  form.Run(owner, AddProc, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+std::optional<ListSettings> AskForSettings(HWND owner, const ListSettings& settings) {
+  DialogTemplate form(list_text::kSettingsTitle, 300, 90);
+  form.Item(kStatic, list_text::kFolderLabel, -1, SS_LEFT, 7, 9, 50, 10);
+  form.Item(kEdit, "", kFolderId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 7, 176, 13);
+  form.Item(kButton, list_text::kBrowse, kBrowseId, WS_TABSTOP | BS_PUSHBUTTON, 240, 7, 53, 14);
+  form.Item(kStatic, list_text::kSongsAtOnceLabel, -1, SS_LEFT, 7, 29, 50, 10);
+  form.Item(kComboBox, "", kSongsAtOnceId, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 60, 27, 40, 120);
+  form.Item(kButton, list_text::kWatchClipboard, kWatchId, WS_TABSTOP | BS_AUTOCHECKBOX, 60, 47, 150, 10);
+  form.Item(kButton, list_text::kOk, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 69, 60, 14);
+  form.Item(kButton, list_text::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 233, 69, 60, 14);
+  SettingsRun run{settings};
+  form.Run(owner, SettingsProc, reinterpret_cast<LPARAM>(&run));
+  if (!run.chosen) return std::nullopt;
+  return run.settings;
+}
+
+std::optional<std::wstring> ReadTextFile(const std::wstring& file) {
+  std::ifstream in(std::filesystem::path(file), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::wstring text = FromPageText(bytes.str());
+  // A byte-order mark is no part of the text.
+  if (text.starts_with(L'\xFEFF')) text.erase(0, 1);
+  return text;
+}
+
+}  // namespace tunelark::win32

@@ -1,0 +1,483 @@
+#include "win32/list_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <iterator>
+#include <system_error>
+#include <unordered_map>
+
+#include "download_list/addresses_in_text.h"
+#include "download_list/site_of_address.h"
+#include "download_list/user_folders.h"
+#include "text/code_page_win32.h"
+#include "win32/clipboard_text.h"
+#include "win32/list_actions.h"
+#include "win32/list_dialogs.h"
+#include "win32/list_row_text.h"
+#include "win32/list_window_texts.h"
+#include "win32/program_icon.h"
+#include "win32/tray_balloon.h"
+
+namespace tunelark::win32 {
+namespace {
+
+constexpr UINT_PTR kRefreshTimer = 1;
+// Changes from the list's threads are shown together, this long after the
+// first of them.
+constexpr UINT kRefreshDelayMs = 100;
+constexpr int kProgressColumn = 3;
+constexpr int kColumnWidths[] = {220, 70, 200, 90, 110, 80, 220};
+constexpr int kMargin = 6;
+constexpr int kButtonHeight = 26;
+constexpr int kLineHeight = 20;
+
+ListWindow* WindowOf(HWND window) { return reinterpret_cast<ListWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+HFONT Font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+std::wstring Wide(std::string_view utf8) { return Utf8ToUtf16(utf8); }
+
+std::string CellText(const Song& song, int column) {
+  switch (column) {
+    case 0: return song.title.empty() ? song.playPage : song.title;
+    case 1: return song.siteKey;
+    case 2: return StateText(song);
+    case 3: {
+      const std::optional<int> permille = Permille(song);
+      return permille ? std::to_string(*permille / 10) + "%" : std::string();
+    }
+    case 4: return SizeText(song);
+    case 5: return SpeedText(song);
+    case 6: return song.file.empty() ? std::string() : Utf16ToUtf8(song.file.filename().wstring());
+    default: return {};
+  }
+}
+
+HACCEL MakeKeys() {
+  std::vector<ACCEL> keys;
+  for (const ListAction& action : kListActions) {
+    keys.push_back({static_cast<BYTE>(FVIRTKEY | action.modifiers), action.key, static_cast<WORD>(action.id)});
+  }
+  return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+}  // namespace
+
+ListWindow::~ListWindow() {
+  // The list stops its songs where they are and writes itself a last time
+  // before the window it posts to goes.
+  session_.reset();
+  balloon_.reset();
+  if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
+  if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
+}
+
+bool ListWindow::Create(HINSTANCE instance) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TUNELARK_PROGRAM_ICON));
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kListWindowClass;
+  if (RegisterClassExW(&windowClass) == 0) return false;
+  window_ = CreateWindowExW(0, kListWindowClass, Wide(list_text::kWindowTitle).c_str(),
+                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1000, 480, nullptr,
+                            nullptr, instance, this);
+  if (window_ == nullptr) return false;
+  keys_ = MakeKeys();
+  balloon_ = std::make_unique<TrayBalloon>(window_);
+  session_ = std::make_unique<ListSession>(window_);
+  SetWatching(session_->Settings().watchClipboard);
+  if (std::optional<std::string> notice = session_->TakeStartNotice()) SayNotice(*notice);
+  Refresh();
+  return true;
+}
+
+void ListWindow::Show() {
+  ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window_);
+  SetFocus(view_);
+}
+
+std::optional<SongId> ListWindow::AddResolved(ResolvedSong song) {
+  std::optional<SongId> id = session_->List().AddResolved(std::move(song));
+  Refresh();
+  return id;
+}
+
+std::size_t ListWindow::Unfinished() const {
+  const ListCounts counts = session_->List().Counts();
+  return counts.downloading + counts.queued;
+}
+
+bool ListWindow::TakeKey(MSG& message) {
+  if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
+  if (TranslateAcceleratorW(window_, keys_, &message) != 0) return true;
+  return IsDialogMessageW(window_, &message) != 0;
+}
+
+LRESULT CALLBACK ListWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<ListWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  if (ListWindow* self = WindowOf(window)) return self->Handle(message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void ListWindow::CreateControls() {
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
+  HDC dc = GetDC(window_);
+  SelectObject(dc, Font());
+  for (const ListAction& action : kListActions) {
+    if (!action.button) continue;
+    const std::wstring caption = Wide(action.caption);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                  0, 0, size.cx + 20, kButtonHeight, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(action.id)), instance, nullptr);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    buttons_.push_back(button);
+  }
+  ReleaseDC(window_, dc);
+
+  view_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0,
+                          0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListViewId)), instance, nullptr);
+  SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  ListView_SetExtendedListViewStyle(view_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+  for (std::size_t i = 0; i < std::size(list_text::kColumns); ++i) {
+    std::wstring caption = Wide(list_text::kColumns[i]);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = caption.data();
+    column.cx = kColumnWidths[i];
+    column.iSubItem = static_cast<int>(i);
+    SendMessageW(view_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+  for (int id : {kNoticeLineId, kStatusLineId}) {
+    HWND line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+                                0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    (id == kStatusLineId ? status_ : notice_) = line;
+  }
+  DragAcceptFiles(window_, TRUE);
+}
+
+void ListWindow::Layout() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  int x = kMargin;
+  for (HWND button : buttons_) {
+    RECT box{};
+    GetWindowRect(button, &box);
+    MoveWindow(button, x, kMargin, box.right - box.left, kButtonHeight, TRUE);
+    x += box.right - box.left + 4;
+  }
+  const int top = kMargin * 2 + kButtonHeight;
+  const int bottom = client.bottom - kMargin - 2 * kLineHeight;
+  MoveWindow(view_, kMargin, top, client.right - 2 * kMargin, std::max(bottom - top, 0), TRUE);
+  MoveWindow(notice_, kMargin, bottom + 2, client.right - 2 * kMargin, kLineHeight - 2, TRUE);
+  MoveWindow(status_, kMargin, bottom + kLineHeight, client.right - 2 * kMargin, kLineHeight - 2, TRUE);
+}
+
+LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      return 0;
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1 /* an accelerator */ || lParam == 0) {
+        OnAction(LOWORD(wParam));
+      }
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == view_) {
+        ShowRowMenu(lParam);
+        return 0;
+      }
+      break;
+    case kListChangedMessage:
+      session_->ChangeSeen();
+      if (!refreshDue_) {
+        refreshDue_ = true;
+        SetTimer(window_, kRefreshTimer, kRefreshDelayMs, nullptr);
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == kRefreshTimer) {
+        KillTimer(window_, kRefreshTimer);
+        refreshDue_ = false;
+        Refresh();
+      }
+      return 0;
+    case kListEndedMessage:
+      // Whoever looks at the list sees it already.
+      if (GetForegroundWindow() != window_) {
+        balloon_->Show("Tunelark", Filled(list_text::kAllEndedFormat, {wParam, static_cast<std::size_t>(lParam)}));
+      }
+      return 0;
+    case kTrayMessage:
+      if (LOWORD(lParam) == NIN_BALLOONUSERCLICK) {
+        ShellExecuteW(window_, L"open", session_->Settings().folder.wstring().c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
+      }
+      return 0;
+    case WM_DROPFILES:
+      AddDroppedFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_CLIPBOARDUPDATE:
+      OnClipboardChange();
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(view_);
+      return 0;
+    case WM_CLOSE:
+      // The list lives as long as the program: closing only hides it.
+      ShowWindow(window_, SW_HIDE);
+      return 0;
+    case WM_DESTROY:
+      if (watching_) RemoveClipboardFormatListener(window_);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void ListWindow::OnAction(int id) {
+  DownloadList& list = session_->List();
+  switch (id) {
+    case kAddAction:
+      if (std::optional<std::string> text = AskForAddresses(window_)) AddText(*text);
+      break;
+    case kStartAction: {
+      // Start queues paused and failed songs; a finished one is fetched anew.
+      std::vector<SongId> again;
+      for (SongId song : Selected()) {
+        const std::optional<Song> found = list.Find(song);
+        if (found && (found->state == SongState::Done || found->state == SongState::Skipped)) again.push_back(song);
+      }
+      list.Start(Selected());
+      list.DownloadAgain(again);
+      break;
+    }
+    case kPauseAction: list.Pause(Selected()); break;
+    case kRetryAction: list.Retry(Selected()); break;
+    case kRemoveAction: list.Remove(Selected()); break;
+    case kOpenFileAction: OpenSelected(false); break;
+    case kOpenFolderAction: OpenSelected(true); break;
+    case kRetryFailedAction: list.RetryAllFailed(); break;
+    case kClearFinishedAction: list.ClearFinished(); break;
+    case kSettingsAction: ChangeSettings(); break;
+    case kPasteAction: AddText(Utf16ToUtf8(ClipboardText())); break;
+    case kSelectAllAction: ListView_SetItemState(view_, -1, LVIS_SELECTED, LVIS_SELECTED); break;
+    case kWatchClipboardAction: {
+      ListSettings settings = session_->Settings();
+      settings.watchClipboard = !watching_;
+      if (Failure failure = session_->ChangeSettings(settings)) SayNotice(*failure);
+      SetWatching(settings.watchClipboard);
+      break;
+    }
+    default: return;
+  }
+  Refresh();
+}
+
+void ListWindow::Refresh() {
+  // The selection follows the songs, not the rows, as songs come and go.
+  std::unordered_set<SongId> selected;
+  for (SongId id : Selected()) selected.insert(id);
+  rows_ = session_->List().Snapshot();
+  const int count = static_cast<int>(rows_.size());
+  ListView_SetItemCountEx(view_, count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+  ListView_SetItemState(view_, -1, 0, LVIS_SELECTED);
+  for (int row = 0; row < count; ++row) {
+    if (selected.contains(rows_[static_cast<std::size_t>(row)].id)) {
+      ListView_SetItemState(view_, row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+  }
+  InvalidateRect(view_, nullptr, FALSE);
+  SetWindowTextW(status_, Wide(CountsText(session_->List().Counts())).c_str());
+}
+
+std::vector<SongId> ListWindow::Selected() const {
+  std::vector<SongId> ids;
+  for (int row = ListView_GetNextItem(view_, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(view_, row, LVNI_SELECTED)) {
+    if (static_cast<std::size_t>(row) < rows_.size()) ids.push_back(rows_[static_cast<std::size_t>(row)].id);
+  }
+  return ids;
+}
+
+LRESULT ListWindow::OnNotify(NMHDR* header) {
+  if (header->hwndFrom != view_) return 0;
+  switch (header->code) {
+    case LVN_GETDISPINFOW: {
+      auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+      const auto row = static_cast<std::size_t>(info->item.iItem);
+      if ((info->item.mask & LVIF_TEXT) != 0 && row < rows_.size() && info->item.cchTextMax > 0) {
+        const std::wstring text = Wide(CellText(rows_[row], info->item.iSubItem));
+        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(info->item.cchTextMax - 1));
+        text.copy(info->item.pszText, length);
+        info->item.pszText[length] = L'\0';
+      }
+      return 0;
+    }
+    case NM_CUSTOMDRAW:
+      return DrawProgress(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    case NM_DBLCLK:
+      OpenSelected(false);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// The progress column as a bar with the percentage over it.
+LRESULT ListWindow::DrawProgress(NMLVCUSTOMDRAW* draw) {
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: break;
+    default: return CDRF_DODEFAULT;
+  }
+  const auto row = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
+  if (draw->iSubItem != kProgressColumn || row >= rows_.size()) return CDRF_DODEFAULT;
+  const Song& song = rows_[row];
+  RECT cell{};
+  cell.top = kProgressColumn;
+  cell.left = LVIR_BOUNDS;
+  if (!SendMessageW(view_, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell))) return CDRF_DODEFAULT;
+  HDC dc = draw->nmcd.hdc;
+  FillRect(dc, &cell, GetSysColorBrush(COLOR_WINDOW));
+  const std::optional<int> permille = Permille(song);
+  if (!permille) return CDRF_SKIPDEFAULT;
+  RECT bar = cell;
+  InflateRect(&bar, -3, -3);
+  FrameRect(dc, &bar, GetSysColorBrush(COLOR_BTNSHADOW));
+  RECT filled = bar;
+  InflateRect(&filled, -1, -1);
+  filled.right = filled.left + (filled.right - filled.left) * *permille / 1000;
+  HBRUSH brush = CreateSolidBrush(song.state == SongState::Failed ? RGB(220, 120, 120) : RGB(120, 200, 120));
+  FillRect(dc, &filled, brush);
+  DeleteObject(brush);
+  const std::wstring text = Wide(CellText(song, kProgressColumn));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bar, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  return CDRF_SKIPDEFAULT;
+}
+
+void ListWindow::ShowRowMenu(LPARAM at) {
+  POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  // From the keyboard the menu opens at the first selected row.
+  if (at == -1) {
+    RECT row{};
+    const int first = std::max(ListView_GetNextItem(view_, -1, LVNI_SELECTED), 0);
+    ListView_GetItemRect(view_, first, &row, LVIR_LABEL);
+    point = {row.left, row.bottom};
+    ClientToScreen(view_, &point);
+  }
+  HMENU menu = CreatePopupMenu();
+  for (const ListAction& action : kListActions) {
+    if (action.id == kPasteAction || action.id == kSettingsAction) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const bool checked = action.id == kWatchClipboardAction && watching_;
+    const std::wstring caption = Wide(std::string(action.caption) + "\t" + std::string(action.keyName));
+    AppendMenuW(menu, MF_STRING | (checked ? MF_CHECKED : 0), static_cast<UINT_PTR>(action.id), caption.c_str());
+  }
+  const auto chosen = static_cast<int>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen != 0) OnAction(chosen);
+}
+
+void ListWindow::AddText(std::string_view utf8) {
+  const AddResult result = session_->List().AddText(utf8);
+  if (result.added.empty() && result.skipped == 0) {
+    SayNotice(list_text::kNoAddress);
+  } else {
+    SayNotice(Filled(list_text::kAddedFormat, {result.added.size(), result.skipped}));
+  }
+  Refresh();
+}
+
+void ListWindow::AddDroppedFiles(HDROP drop) {
+  std::string text;
+  const UINT files = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < files; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+    if (std::optional<std::wstring> content = ReadTextFile(name)) text += Utf16ToUtf8(*content) + "\n";
+  }
+  DragFinish(drop);
+  AddText(text);
+}
+
+void ListWindow::SetWatching(bool watch) {
+  if (watch == watching_) return;
+  watching_ = watch;
+  if (watch) {
+    AddClipboardFormatListener(window_);
+  } else {
+    RemoveClipboardFormatListener(window_);
+  }
+}
+
+// A play page of a known site copied anywhere comes in once; anything else
+// on the clipboard is left alone.
+void ListWindow::OnClipboardChange() {
+  std::string pages;
+  for (const std::string& address : ScanAddresses(Utf16ToUtf8(ClipboardText()))) {
+    if (!SiteOfAddress(address) || !watched_.insert(SongAddressKey(address)).second) continue;
+    pages += address + "\n";
+  }
+  if (pages.empty()) return;
+  session_->List().AddText(pages);
+  Refresh();
+}
+
+void ListWindow::ChangeSettings() {
+  const std::optional<ListSettings> chosen = AskForSettings(window_, session_->Settings());
+  if (!chosen) return;
+  if (Failure failure = session_->ChangeSettings(*chosen)) SayNotice(*failure);
+  SetWatching(chosen->watchClipboard);
+}
+
+void ListWindow::OpenSelected(bool folder) {
+  for (SongId id : Selected()) {
+    const std::optional<Song> song = session_->List().Find(id);
+    if (!song) continue;
+    std::error_code ignored;
+    const bool saved = !song->file.empty() && std::filesystem::exists(song->file, ignored);
+    if (!folder) {
+      if (saved) ShellExecuteW(window_, L"open", song->file.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    } else if (saved) {
+      const std::wstring select = L"/select,\"" + song->file.wstring() + L"\"";
+      ShellExecuteW(window_, L"open", L"explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL);
+    } else {
+      ShellExecuteW(window_, L"open", song->folder.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    // One song at a time: a window for each of many selected would bury
+    // the desktop.
+    return;
+  }
+}
+
+void ListWindow::SayNotice(std::string_view utf8) { SetWindowTextW(notice_, Wide(utf8).c_str()); }
+
+}  // namespace tunelark::win32

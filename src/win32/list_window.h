@@ -1,0 +1,86 @@
+// The download list window: every song of the list in a report view with
+// its progress, a row of buttons and the rows' context menu for what can be
+// done to them, and the status line. Not modal: it lives beside the main
+// window on the same message loop, from the program's start to its end.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "download_list/download_list.h"
+#include "win32/list_session.h"
+#include "win32/tray_balloon.h"
+
+namespace tunelark::win32 {
+
+inline constexpr wchar_t kListWindowClass[] = L"TunelarkListWindow";
+inline constexpr int kListViewId = 300;
+inline constexpr int kStatusLineId = 301;
+inline constexpr int kNoticeLineId = 302;
+
+class ListWindow {
+ public:
+  ListWindow() = default;
+  ~ListWindow();
+  ListWindow(const ListWindow&) = delete;
+  ListWindow& operator=(const ListWindow&) = delete;
+
+  // Creates the window hidden and the list behind it, which goes on with
+  // the songs the last run left under way. False when it cannot.
+  bool Create(HINSTANCE instance);
+  void Show();
+  // Out of sight while the program ends and the list lets its songs go.
+  void Hide() { ShowWindow(window_, SW_HIDE); }
+
+  // A song the main window resolved; nothing when it is listed already.
+  std::optional<SongId> AddResolved(ResolvedSong song);
+  // Songs resolving or downloading, and those waiting to.
+  std::size_t Unfinished() const;
+
+  // The list window's keys, taken before the message is dispatched; true
+  // when the message was one of them.
+  bool TakeKey(MSG& message);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void Layout();
+  void OnAction(int id);
+  void Refresh();
+  LRESULT OnNotify(NMHDR* header);
+  LRESULT DrawProgress(NMLVCUSTOMDRAW* draw);
+  void ShowRowMenu(LPARAM at);
+  std::vector<SongId> Selected() const;
+  void AddText(std::string_view utf8);
+  void AddDroppedFiles(HDROP drop);
+  void OnClipboardChange();
+  void SetWatching(bool watch);
+  void ChangeSettings();
+  void OpenSelected(bool folder);
+  void SayNotice(std::string_view utf8);
+
+  HWND window_ = nullptr;
+  HWND view_ = nullptr;
+  HWND status_ = nullptr;
+  HWND notice_ = nullptr;
+  std::vector<HWND> buttons_;
+  HACCEL keys_ = nullptr;
+  std::unique_ptr<ListSession> session_;
+  std::unique_ptr<TrayBalloon> balloon_;
+  // What the view shows, row for row: a snapshot of the list.
+  std::vector<Song> rows_;
+  bool refreshDue_ = false;
+  bool watching_ = false;
+  // Play pages clipboard watching took in already, so each comes in once.
+  std::unordered_set<std::string> watched_;
+};
+
+}  // namespace tunelark::win32
