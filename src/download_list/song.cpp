@@ -1,5 +1,8 @@
 #include "download_list/song.h"
 
+#include "download_list/list_texts.h"
+#include "resolver/generic/generic_finder.h"
+
 #include <array>
 #include <utility>
 
@@ -20,6 +23,11 @@ constexpr std::array<std::pair<SongState, std::string_view>, 7> kStateNames{{
 
 bool IsActive(SongState state) {
   return state == SongState::Queued || state == SongState::Resolving || state == SongState::Downloading;
+}
+
+std::string_view SiteColumnText(const Song& song) {
+  if (song.siteKey == kGenericSiteKey) return kGenericSiteLabel;
+  return song.siteKey;
 }
 
 std::string_view StateName(SongState state) {

@@ -54,6 +54,10 @@ struct Song {
 // Whether the song has more to do before it ends: it waits, or runs.
 bool IsActive(SongState state);
 
+// What the site column says of a song: its site's key, or "网页" for a
+// page the generic finder resolves.
+std::string_view SiteColumnText(const Song& song);
+
 // The state's name in the state file ("queued", "failed", ...) and back.
 std::string_view StateName(SongState state);
 std::optional<SongState> StateNamed(std::string_view name);

@@ -43,7 +43,7 @@ std::wstring Wide(std::string_view utf8) { return Utf8ToUtf16(utf8); }
 std::string CellText(const Song& song, int column) {
   switch (column) {
     case 0: return song.title.empty() ? song.playPage : song.title;
-    case 1: return song.siteKey;
+    case 1: return std::string(SiteColumnText(song));
     case 2: return StateText(song);
     case 3: {
       const std::optional<int> permille = Permille(song);

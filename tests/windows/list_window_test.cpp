@@ -218,8 +218,10 @@ TEST_F(WindowDriverList, CtrlVInTheListAddsEveryAddressOfTheClipboard) {
   program.PressInList('V', true);
   ASSERT_TRUE(WaitFor([&] { return program.Rows() == 2; }));
   EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，1 个地址已在列表中");
-  EXPECT_TRUE(StateIs(program, 1, L"失败：不支持的网站"));
-  EXPECT_EQ(program.Cell(1, ListColumn::Title), L"http://www.example.org/song/1.html");
+  // An address of no known site goes to the generic finder; this page has
+  // no audio.
+  EXPECT_TRUE(StateIs(program, 1, L"失败：no audio address found in http://www.example.org/song/1.html"));
+  EXPECT_EQ(program.Cell(1, ListColumn::Site), L"网页");
 }
 
 // Ctrl+N opens the add dialog; what is typed there comes in when it is
