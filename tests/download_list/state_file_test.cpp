@@ -98,6 +98,8 @@ struct DamageCase {
   std::string why;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class UnusableStateFile : public StateFileTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(UnusableStateFile, IsMovedAsideWithOneNoticeAndTheListStartsEmpty) {
