@@ -60,10 +60,11 @@ ListWindow::ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget*
   table_->verticalHeader()->hide();
   table_->setWordWrap(false);
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setColumnWidth(ListModel::Title, 220);
-  table_->setColumnWidth(ListModel::State, 180);
+  table_->setColumnWidth(ListModel::Title, 200);
+  table_->setColumnWidth(ListModel::State, 250);
   table_->setColumnWidth(ListModel::Progress, 110);
-  table_->setColumnWidth(ListModel::Size, 150);
+  table_->setColumnWidth(ListModel::Size, 140);
+  table_->setColumnWidth(ListModel::Speed, 90);
   table_->viewport()->setAcceptDrops(true);
   table_->viewport()->installEventFilter(this);
   connect(table_, &QTableView::customContextMenuRequested, this, &ListWindow::ShowRowMenu);
@@ -92,7 +93,7 @@ ListWindow::ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget*
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     connect(clipboard, &QClipboard::dataChanged, this, &ListWindow::ClipboardChanged);
   }
-  resize(960, 420);
+  resize(1000, 420);
   Refresh();
 }
 

@@ -3,6 +3,7 @@
 // site on loopback, with state and settings in a folder of its own. Run it
 // under a virtual X server (scripts/screenshot does).
 #include <QApplication>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   list.AddText(Pages({16, 17}) + QStringLiteral("http://music.example.com/play/1.html\n"));
   if (!reaches(16, tunelark::SongState::Downloading)) return 1;
   QTest::qWait(600);
+  list.findChild<QTableView*>()->clearSelection();
+  QTest::qWait(100);
 
   const bool saved = tunelark::testing::SaveScreenArea(list, list.frameGeometry(), argv[1]);
   host.Release(14);
