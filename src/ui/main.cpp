@@ -1,15 +1,34 @@
-// The program: one window; closing it ends the program with exit code 0.
+// The program: the main window and the download list's window; closing the
+// main window ends the program with exit code 0, the list kept for the next
+// start.
 #include <QApplication>
+#include <QDBusConnection>
+#include <QTimer>
 
 #include "ui/desktop_identity.h"
+#include "ui/desktop_notifier.h"
+#include "ui/list_session.h"
+#include "ui/list_window.h"
 #include "ui/main_window.h"
 #include "ui/run_until_closed.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tunelark::ApplyDesktopIdentity(app);
+  // Declared first, so it goes last: the windows never outlive the list
+  // they show, and its songs stop only once the loop has ended.
+  tunelark::ListSession session(tunelark::DesktopListPlaces());
+  tunelark::DesktopNotifier notifier(QDBusConnection::sessionBus(), tunelark::OpenWithDesktop);
+  tunelark::ListWindow list(session, &notifier);
   // The window lives on the stack until the loop has ended, so a resolve
   // that was paused when the window closed unwinds over a live object.
   tunelark::MainWindow window;
+  window.AttachList(&list);
+  // A damaged list or settings file is said once, over the started window.
+  QTimer::singleShot(0, &window, [&] {
+    for (const std::string& notice : session.TakeStartNotices()) {
+      tunelark::ShowNoticeBox({QString::fromStdString(notice), list.windowTitle(), QMessageBox::Warning});
+    }
+  });
   return tunelark::RunUntilClosed(window);
 }

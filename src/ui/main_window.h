@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "download_list/download_list.h"
 #include "form/main_form.h"
 #include "resolver/resolver_view.h"
 #include "ui/link_opener.h"
@@ -24,6 +25,7 @@ class QPushButton;
 namespace tunelark {
 
 class CreditLink;
+class ListWindow;
 class SiteList;
 
 class MainWindow : public QWidget, public ResolverView {
@@ -38,6 +40,10 @@ class MainWindow : public QWidget, public ResolverView {
   void SetNoticePresenter(NoticePresenter presenter);
   void SetLinkOpener(LinkOpener opener);
   void SetSavePathChooser(SavePathChooser chooser);
+  void SetQuestionAsker(QuestionAsker asker);
+  // The download list that saving hands songs to; without one, saving,
+  // adding to the list and showing it do nothing.
+  void AttachList(ListWindow* list) { list_ = list; }
 
   // Brings the outer size (frame included) to the form's whenever the window
   // system has framed the window anew, keeping it centred.
@@ -59,9 +65,14 @@ class MainWindow : public QWidget, public ResolverView {
   // The two buttons' commands.
   void RunResolve();
   void CopyDownloadText();
-  // Saves the song Download shows under a name the user picks, with a
-  // progress window; Ctrl+S and Download's context menu run it.
+  // Puts the song Download shows into the download list under a name and
+  // folder the user picks, and shows the list; Ctrl+S and Download's
+  // context menu run it.
   void SaveSong();
+  // The same with the list's folder and name, without asking; Ctrl+D.
+  void AddSongToList();
+  // Ctrl+L.
+  void ShowList();
 
  signals:
   // The window has been closed; pauses under way stop waiting.
@@ -82,6 +93,12 @@ class MainWindow : public QWidget, public ResolverView {
   void MoveToScreenCentre();
   void AddSaveAction();
   void ShowDownloadMenu(const QPoint& at);
+  // The song Download shows, for the list; nothing (after a notice) when
+  // Download holds no http or https address.
+  std::optional<ResolvedSong> ShownSong();
+  void PutIntoList(ResolvedSong song);
+  // Whether the user lets the program end with songs still downloading.
+  bool MayClose();
 
   QGroupBox* group_ = nullptr;
   SiteList* mode_ = nullptr;
@@ -95,7 +112,9 @@ class MainWindow : public QWidget, public ResolverView {
   NoticePresenter presentNotice_ = ShowNoticeBox;
   LinkOpener openLink_ = OpenWithDesktop;
   SavePathChooser chooseSavePath_ = ChooseSavePathWithDialog;
-  QString saveFolder_;  // the last one used; the music folder at first
+  QuestionAsker ask_ = AskYesNo;
+  ListWindow* list_ = nullptr;
+  QString saveFolder_;  // the last one used; the list's folder at first
   bool closed_ = false;
   std::optional<QSize> fittedFrame_;  // frame width and height last fitted for
 };

@@ -1,6 +1,8 @@
-// Saving the song that Download shows: Ctrl+S anywhere in the window and the
-// first item of Download's context menu, the save dialog, the progress
-// window and the notice of a failure. Nothing of it is on the form.
+// Handing the song that Download shows to the download list: Ctrl+S and the
+// first item of Download's context menu (with the save dialog), Ctrl+D and
+// "加入下载列表" (without), Ctrl+L and "下载列表…", and the question on
+// closing while songs download. Nothing of it is on the form.
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -8,19 +10,32 @@
 #include <QShortcut>
 
 #include "download/download.h"
-#include "text/utf8_path.h"
+#include "download_list/list_window_texts.h"
+#include "download_list/song_row_text.h"
 #include "save/save_texts.h"
 #include "save/song_saving.h"
+#include "text/utf8_path.h"
 #include "ui/edge_text.h"
+#include "ui/list_session.h"
+#include "ui/list_window.h"
 #include "ui/main_window.h"
-#include "ui/save_progress_dialog.h"
+#include "ui/site_list.h"
 
 namespace tunelark {
-
 void MainWindow::AddSaveAction() {
-  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-  shortcut->setContext(Qt::WindowShortcut);
-  connect(shortcut, &QShortcut::activated, this, &MainWindow::SaveSong);
+  const struct {
+    QKeyCombination key;
+    void (MainWindow::*command)();
+  } keys[] = {
+      {Qt::CTRL | Qt::Key_S, &MainWindow::SaveSong},
+      {Qt::CTRL | Qt::Key_D, &MainWindow::AddSongToList},
+      {Qt::CTRL | Qt::Key_L, &MainWindow::ShowList},
+  };
+  for (const auto& key : keys) {
+    auto* shortcut = new QShortcut(QKeySequence(key.key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, key.command);
+  }
 
   download_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(download_, &QLineEdit::customContextMenuRequested, this, &MainWindow::ShowDownloadMenu);
@@ -31,37 +46,76 @@ void MainWindow::ShowDownloadMenu(const QPoint& at) {
   menu->setObjectName(QStringLiteral("downloadMenu"));
   QAction* first = menu->actions().value(0);
   auto* save = new QAction(FromProgramText(save::kMenuItem), menu);
-  menu->insertAction(first, save);
+  auto* add = new QAction(FromUtf8Text(list_window::kAddToList), menu);
+  auto* show = new QAction(FromUtf8Text(list_window::kShowList), menu);
+  menu->insertActions(first, {save, add, show});
   menu->insertSeparator(first);
   // Run after the menu has closed, so the save dialog is not opened from
   // inside the menu's own loop.
   const QAction* chosen = menu->exec(download_->mapToGlobal(at));
   delete menu;
-  if (chosen == save && !closed_) SaveSong();
+  if (closed_) return;
+  if (chosen == save) SaveSong();
+  if (chosen == add) AddSongToList();
+  if (chosen == show) ShowList();
 }
 
-void MainWindow::SaveSong() {
+std::optional<ResolvedSong> MainWindow::ShownSong() {
   const std::string address = ToProgramText(download_->text());
   if (!IsDownloadableAddress(address)) {
     presentNotice_({FromProgramText(save::kNoAudioAddress), FromProgramText(kDefaultNoticeTitle),
                     QMessageBox::Critical});
-    return;
+    return std::nullopt;
   }
-  if (saveFolder_.isEmpty()) saveFolder_ = MusicFolder();
-  const std::string name = save::ProposedFileName(title_->text().toStdString(), address);
+  ResolvedSong song;
+  song.playPage = url_->text().trimmed().toStdString();
+  // A play page edited away still leaves the song a key of its own.
+  if (song.playPage.empty()) song.playPage = address;
+  song.siteRow = mode_->currentIndex();
+  song.title = title_->text().toStdString();
+  song.audioAddress = address;
+  return song;
+}
+
+void MainWindow::PutIntoList(ResolvedSong song) {
+  if (list_ == nullptr) return;
+  const std::optional<SongId> added = list_->Session().List().AddResolved(std::move(song));
+  list_->ShowList(added);
+}
+
+void MainWindow::SaveSong() {
+  std::optional<ResolvedSong> song = ShownSong();
+  if (!song) return;
+  if (saveFolder_.isEmpty() && list_ != nullptr) {
+    saveFolder_ = FromPath(list_->Session().Settings().folder);
+  }
+  const std::string name = save::ProposedFileName(song->title, song->audioAddress);
   const QString chosen = chooseSavePath_(this, QDir(saveFolder_).filePath(QString::fromStdString(name)));
   if (chosen.isEmpty()) return;
-  saveFolder_ = QFileInfo(chosen).absolutePath();
+  const QFileInfo file(chosen);
+  saveFolder_ = file.absolutePath();
+  song->folder = Utf8Path(saveFolder_.toStdString());
+  song->chosenName = file.fileName().toStdString();
+  PutIntoList(std::move(*song));
+}
 
-  save::SongSaving saving({address, ToProgramText(url_->text()), Utf8Path(chosen.toStdString())});
-  SaveProgressDialog progress(saving, this);
-  progress.exec();
-  const DownloadResult result = saving.Result();
-  if (result.outcome != DownloadOutcome::Failed || closed_) return;
-  presentNotice_({FromProgramText(save::kNotSaved) + QString::fromStdString(result.reason),
-                  FromProgramText(kDefaultNoticeTitle), QMessageBox::Critical});
+void MainWindow::AddSongToList() {
+  if (std::optional<ResolvedSong> song = ShownSong()) PutIntoList(std::move(*song));
+}
+
+void MainWindow::ShowList() {
+  if (list_ != nullptr) list_->ShowList();
+}
+
+bool MainWindow::MayClose() {
+  if (list_ == nullptr) return true;
+  const std::size_t unfinished = list_->Session().UnfinishedCount();
+  if (unfinished == 0) return true;
+  return ask_({FromUtf8Text(ClosingQuestionText(unfinished)), FromProgramText(form::kTitle), QMessageBox::Question});
 }
 
 void MainWindow::SetSavePathChooser(SavePathChooser chooser) { chooseSavePath_ = std::move(chooser); }
+
+void MainWindow::SetQuestionAsker(QuestionAsker asker) { ask_ = std::move(asker); }
 
 }  // namespace tunelark

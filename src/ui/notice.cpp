@@ -10,6 +10,13 @@ void ShowNoticeBox(const Notice& notice) {
   box.exec();
 }
 
+bool AskYesNo(const Notice& question) {
+  QMessageBox box(question.icon, question.title, question.text, QMessageBox::Yes | QMessageBox::No, nullptr);
+  box.setDefaultButton(QMessageBox::No);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec() == QMessageBox::Yes;
+}
+
 QMessageBox::Icon NoticeBoxIcon(NoticeIcon icon) {
   switch (icon) {
     case StopIcon:

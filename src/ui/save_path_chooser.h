@@ -15,7 +15,4 @@ using SavePathChooser = std::function<QString(QWidget* parent, const QString& pr
 
 QString ChooseSavePathWithDialog(QWidget* parent, const QString& proposed);
 
-// The music folder of the user, or the home folder where there is none.
-QString MusicFolder();
-
 }  // namespace tunelark

@@ -1,0 +1,47 @@
+// The texts of the download list's window, in UTF-8, for both windows.
+#pragma once
+
+#include <string_view>
+
+namespace tunelark::list_window {
+
+inline constexpr std::string_view kTitle = "下载列表 - Tunelark";
+
+// The columns, in order.
+inline constexpr std::string_view kColumns[] = {"标题", "网站", "状态", "进度", "大小", "速度", "文件"};
+
+inline constexpr std::string_view kAdd = "添加链接…";
+inline constexpr std::string_view kStartPause = "开始 / 暂停";
+inline constexpr std::string_view kRetry = "重试";
+inline constexpr std::string_view kRemove = "移除";
+inline constexpr std::string_view kOpenFile = "打开文件";
+inline constexpr std::string_view kOpenFolder = "打开所在文件夹";
+inline constexpr std::string_view kRetryAllFailed = "全部重试失败的";
+inline constexpr std::string_view kClearFinished = "清除已完成的";
+inline constexpr std::string_view kDownloadAgain = "重新下载";
+inline constexpr std::string_view kSettings = "设置…";
+inline constexpr std::string_view kWatchClipboard = "监视剪贴板";
+
+// The add dialog.
+inline constexpr std::string_view kAddPrompt = "每行一个或多个播放页面地址，也可以粘贴分享文字：";
+inline constexpr std::string_view kImportFile = "从文件导入…";
+inline constexpr std::string_view kTextFiles = "文本文件 (*.txt);;所有文件 (*)";
+
+// The settings.
+inline constexpr std::string_view kFolder = "保存到：";
+inline constexpr std::string_view kChooseFolder = "选择…";
+inline constexpr std::string_view kSongsAtOnce = "同时下载：";
+
+// The song states a row shows; a failed song adds its reason.
+inline constexpr std::string_view kQueued = "排队";
+inline constexpr std::string_view kResolving = "解析中";
+inline constexpr std::string_view kDownloading = "下载中";
+inline constexpr std::string_view kPaused = "已暂停";
+inline constexpr std::string_view kDone = "完成";
+inline constexpr std::string_view kFailedPrefix = "失败：";
+
+// From the main window.
+inline constexpr std::string_view kAddToList = "加入下载列表";
+inline constexpr std::string_view kShowList = "下载列表…";
+
+}  // namespace tunelark::list_window

@@ -1,0 +1,44 @@
+// What a window shows of the download list, in UTF-8: a song's row, the
+// status line, the notice when all has ended, and the question on closing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "download_list/download_list.h"
+#include "download_list/song.h"
+
+namespace tunelark {
+
+// "下载中", "已暂停", "失败：the server answered with status 404", ...; a
+// song's notices follow its state after "；".
+std::string SongStateText(const Song& song);
+
+// The song's notices, a line each, for the row's tooltip.
+std::string SongNoticesText(const Song& song);
+
+// "1.2 MiB / 2.9 MiB", "1.2 MiB" while the total is unknown, "" before the
+// first byte.
+std::string SongSizeText(std::uint64_t bytes, std::optional<std::uint64_t> total);
+
+// "512.0 KiB/s", or "" when the song is not moving.
+std::string SongSpeedText(std::uint64_t bytesPerSecond);
+
+// The bar's fill in thousandths, when the total is known (or the song done).
+std::optional<int> SongPermille(const Song& song);
+
+// "共 N 首：下载中 a，排队 b，完成 c，失败 d".
+std::string StatusLineText(const ListCounts& counts);
+
+// "完成 N 首，失败 M 首".
+std::string AllEndedText(std::size_t done, std::size_t failed);
+
+// "N 首歌曲正在下载。现在退出，下次启动时继续下载。"
+std::string ClosingQuestionText(std::size_t downloading);
+
+// "已跳过 N 个重复的地址", or "" when none was skipped.
+std::string SkippedText(std::size_t skipped);
+
+}  // namespace tunelark

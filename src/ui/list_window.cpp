@@ -1,0 +1,317 @@
+#include "ui/list_window.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTableView>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "download_list/addresses_in_text.h"
+#include "download_list/list_window_texts.h"
+#include "download_list/site_of_address.h"
+#include "download_list/song_row_text.h"
+#include "text/utf8_path.h"
+#include "ui/desktop_notifier.h"
+#include "ui/edge_text.h"
+#include "ui/list_model.h"
+#include "ui/list_session.h"
+#include "ui/list_settings_dialog.h"
+#include "ui/progress_delegate.h"
+
+namespace tunelark {
+namespace {
+
+
+
+// The folder a song's file is in, or would be.
+std::filesystem::path FolderOf(const Song& song) { return song.file.empty() ? song.folder : song.file.parent_path(); }
+
+bool IsTextFile(const QUrl& url) { return url.isLocalFile() && url.toLocalFile().endsWith(u".txt", Qt::CaseInsensitive); }
+
+}  // namespace
+
+ListWindow::ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), notifier_(notifier) {
+  setObjectName(QStringLiteral("downloadList"));
+  setWindowTitle(FromUtf8Text(list_window::kTitle));
+  setAcceptDrops(true);
+
+  model_ = new ListModel(this);
+  table_ = new QTableView(this);
+  table_->setObjectName(QStringLiteral("songs"));
+  table_->setModel(model_);
+  table_->setItemDelegateForColumn(ListModel::Progress, new ProgressDelegate(table_));
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setContextMenuPolicy(Qt::CustomContextMenu);
+  table_->verticalHeader()->hide();
+  table_->setWordWrap(false);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setColumnWidth(ListModel::Title, 200);
+  table_->setColumnWidth(ListModel::State, 250);
+  table_->setColumnWidth(ListModel::Progress, 110);
+  table_->setColumnWidth(ListModel::Size, 140);
+  table_->setColumnWidth(ListModel::Speed, 90);
+  table_->viewport()->setAcceptDrops(true);
+  table_->viewport()->installEventFilter(this);
+  connect(table_, &QTableView::customContextMenuRequested, this, &ListWindow::ShowRowMenu);
+
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("status"));
+
+  auto* toolbar = new QToolBar(this);
+  toolbar->setObjectName(QStringLiteral("toolbar"));
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 4);
+  layout->addWidget(toolbar);
+  layout->addWidget(table_);
+  layout->addWidget(status_);
+  status_->setContentsMargins(8, 0, 8, 0);
+
+  BuildActions();
+  for (const char* name : {"add", "startPause", "retry", "remove", "openFile", "openFolder", "retryAllFailed",
+                           "clearFinished", "settings", "watchClipboard"}) {
+    toolbar->addAction(Action(name));
+  }
+
+  connect(&session_, &ListSession::changed, this, &ListWindow::Refresh);
+  connect(&session_, &ListSession::allEnded, this, &ListWindow::AllEnded);
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    connect(clipboard, &QClipboard::dataChanged, this, &ListWindow::ClipboardChanged);
+  }
+  resize(1000, 420);
+  Refresh();
+}
+
+ListWindow::~ListWindow() = default;
+
+QAction* ListWindow::MakeAction(const char* name, std::string_view caption, const QKeySequence& key) {
+  auto* action = new QAction(FromUtf8Text(caption), this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WindowShortcut);
+  if (!key.isEmpty()) action->setToolTip(FromUtf8Text(caption) + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')');
+  addAction(action);
+  return action;
+}
+
+void ListWindow::BuildActions() {
+  connect(MakeAction("add", list_window::kAdd, QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
+          &ListWindow::OpenAddDialog);
+  connect(MakeAction("startPause", list_window::kStartPause, QKeySequence(Qt::Key_Space)), &QAction::triggered,
+          this, &ListWindow::StartOrPause);
+  connect(MakeAction("retry", list_window::kRetry, QKeySequence(Qt::CTRL | Qt::Key_R)), &QAction::triggered, this,
+          [this] { session_.List().Retry(SelectedIds()); });
+  connect(MakeAction("remove", list_window::kRemove, QKeySequence(Qt::Key_Delete)), &QAction::triggered, this,
+          [this] { session_.List().Remove(SelectedIds()); });
+  connect(MakeAction("openFile", list_window::kOpenFile, QKeySequence(Qt::Key_Return)), &QAction::triggered, this,
+          &ListWindow::OpenFiles);
+  connect(MakeAction("openFolder", list_window::kOpenFolder, QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, &ListWindow::OpenFolders);
+  connect(MakeAction("retryAllFailed", list_window::kRetryAllFailed, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)),
+          &QAction::triggered, this, [this] { session_.List().RetryAllFailed(); });
+  connect(MakeAction("clearFinished", list_window::kClearFinished, QKeySequence(Qt::CTRL | Qt::Key_K)),
+          &QAction::triggered, this, [this] { session_.List().ClearFinished(); });
+  connect(MakeAction("downloadAgain", list_window::kDownloadAgain, QKeySequence()), &QAction::triggered, this,
+          [this] { session_.List().DownloadAgain(SelectedIds()); });
+  connect(MakeAction("settings", list_window::kSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma)),
+          &QAction::triggered, this, &ListWindow::OpenSettings);
+  QAction* watch = MakeAction("watchClipboard", list_window::kWatchClipboard, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+  watch->setCheckable(true);
+  watch->setChecked(session_.Settings().watchClipboard);
+  connect(watch, &QAction::toggled, this, &ListWindow::WatchClipboard);
+  connect(MakeAction("paste", "", QKeySequence::Paste), &QAction::triggered, this, [this] {
+    if (const QClipboard* clipboard = QGuiApplication::clipboard()) AddText(clipboard->text());
+  });
+}
+
+QAction* ListWindow::Action(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void ListWindow::ShowList(std::optional<SongId> select) {
+  Refresh();
+  if (select) Select({*select});
+  show();
+  raise();
+  activateWindow();
+}
+
+void ListWindow::Refresh() {
+  const std::vector<SongId> selected = SelectedIds();
+  const int rowsBefore = model_->rowCount();
+  model_->Refresh(session_.List().Snapshot());
+  // A reset forgets the selection; the same songs are selected again.
+  if (rowsBefore != model_->rowCount() || SelectedIds() != selected) Select(selected);
+  QString status = FromUtf8Text(StatusLineText(session_.List().Counts()));
+  if (!lastAdd_.isEmpty()) status += QStringLiteral("    ") + lastAdd_;
+  status_->setText(status);
+}
+
+std::vector<SongId> ListWindow::SelectedIds() const {
+  std::vector<SongId> ids;
+  for (const Song& song : SelectedSongs()) ids.push_back(song.id);
+  return ids;
+}
+
+std::vector<Song> ListWindow::SelectedSongs() const {
+  std::vector<Song> songs;
+  QModelIndexList rows = table_->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  for (const QModelIndex& row : rows) {
+    if (const Song* song = model_->SongAt(row.row())) songs.push_back(*song);
+  }
+  return songs;
+}
+
+void ListWindow::Select(const std::vector<SongId>& ids) {
+  QItemSelection selection;
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (std::find(ids.begin(), ids.end(), model_->SongAt(row)->id) == ids.end()) continue;
+    selection.select(model_->index(row, 0), model_->index(row, ListModel::ColumnCount - 1));
+  }
+  table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (!selection.isEmpty()) table_->scrollTo(selection.indexes().first());
+}
+
+void ListWindow::AddText(const QString& text) {
+  const AddResult result = session_.List().AddText(text.toStdString());
+  lastAdd_ = FromUtf8Text(SkippedText(result.skipped));
+  Refresh();
+  Select(result.added);
+}
+
+void ListWindow::OpenAddDialog() {
+  auto* dialog = new AddLinksDialog(chooseTextFile_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] { AddText(dialog->Text()); });
+  dialog->open();
+}
+
+void ListWindow::StartOrPause() {
+  std::vector<SongId> start;
+  std::vector<SongId> pause;
+  for (const Song& song : SelectedSongs()) {
+    (IsActive(song.state) ? pause : start).push_back(song.id);
+  }
+  session_.List().Pause(pause);
+  session_.List().Start(start);
+}
+
+void ListWindow::OpenFiles() {
+  for (const Song& song : SelectedSongs()) {
+    if (song.state == SongState::Done && !song.file.empty()) open_(QUrl::fromLocalFile(FromPath(song.file)));
+  }
+}
+
+void ListWindow::OpenFolders() {
+  std::set<std::filesystem::path> folders;
+  for (const Song& song : SelectedSongs()) folders.insert(FolderOf(song));
+  if (folders.empty()) folders.insert(session_.Settings().folder);
+  for (const std::filesystem::path& folder : folders) {
+    if (!folder.empty()) open_(QUrl::fromLocalFile(FromPath(folder)));
+  }
+}
+
+void ListWindow::OpenSettings() {
+  auto* dialog = new ListSettingsDialog(session_.Settings(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    const std::string reason = session_.ApplySettings(dialog->Chosen());
+    Action("watchClipboard")->setChecked(session_.Settings().watchClipboard);
+    if (!reason.empty()) presentNotice_({QString::fromStdString(reason), windowTitle(), QMessageBox::Warning});
+  });
+  dialog->open();
+}
+
+void ListWindow::WatchClipboard(bool on) {
+  if (session_.Settings().watchClipboard == on) return;
+  ListSettings settings = session_.Settings();
+  settings.watchClipboard = on;
+  const std::string reason = session_.ApplySettings(settings);
+  if (!reason.empty()) presentNotice_({QString::fromStdString(reason), windowTitle(), QMessageBox::Warning});
+}
+
+void ListWindow::ClipboardChanged() {
+  if (!session_.Settings().watchClipboard) return;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return;
+  std::string text;
+  for (const std::string& address : AddressesInText(clipboard->text().toStdString()).addresses) {
+    // Only play pages of the sites: an address of anything else copied
+    // while the list watches is none of its business.
+    if (!SiteOfAddress(address) || !watched_.insert(SongAddressKey(address)).second) continue;
+    text += address + '\n';
+  }
+  if (!text.empty()) AddText(QString::fromStdString(text));
+}
+
+void ListWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void ListWindow::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  QString text;
+  if (data->hasUrls()) {
+    for (const QUrl& url : data->urls()) {
+      text += (IsTextFile(url) ? TextFileContents(url.toLocalFile()) : url.toString()) + u'\n';
+    }
+  } else {
+    text = data->text();
+  }
+  event->acceptProposedAction();
+  AddText(text);
+}
+
+bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The table's viewport takes drops first; they are the window's.
+  if (watched == table_->viewport()) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (drag->mimeData()->hasUrls() || drag->mimeData()->hasText()) drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      dropEvent(static_cast<QDropEvent*>(event));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ListWindow::ShowRowMenu(const QPoint& at) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("rowMenu"));
+  for (const char* name : {"startPause", "retry", "downloadAgain", "remove", "", "openFile", "openFolder", "",
+                           "add", "retryAllFailed", "clearFinished"}) {
+    if (*name == '\0') {
+      menu.addSeparator();
+    } else {
+      menu.addAction(Action(name));
+    }
+  }
+  menu.exec(table_->viewport()->mapToGlobal(at));
+}
+
+void ListWindow::AllEnded(std::size_t done, std::size_t failed) {
+  Refresh();
+  if (notifier_ == nullptr || isActiveWindow()) return;
+  notifier_->Notify(FromUtf8Text(AllEndedText(done, failed)), FromPath(session_.Settings().folder));
+}
+
+}  // namespace tunelark

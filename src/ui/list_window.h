@@ -1,0 +1,89 @@
+// The download list's window, "下载列表 - Tunelark": not modal, beside the
+// main window. Its songs, their actions (toolbar, context menu, keys),
+// adding by dialog, Ctrl+V, dropping and clipboard watching, the settings,
+// and the desktop notice when all has ended.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "download_list/song.h"
+#include "ui/add_links_dialog.h"
+#include "ui/link_opener.h"
+#include "ui/notice.h"
+
+class QAction;
+class QLabel;
+class QTableView;
+
+namespace tunelark {
+
+class DesktopNotifier;
+class ListModel;
+class ListSession;
+
+class ListWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `notifier` may be null: no desktop notices then.
+  ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget* parent = nullptr);
+  ~ListWindow() override;
+
+  ListSession& Session() { return session_; }
+
+  // Shown, raised and active, with the song `select` selected when given.
+  void ShowList(std::optional<SongId> select = std::nullopt);
+
+  // Every address of the text into the list, as the add dialog does.
+  void AddText(const QString& text);
+
+  void SetFileOpener(LinkOpener opener) { open_ = std::move(opener); }
+  void SetTextFileChooser(TextFileChooser chooser) { chooseTextFile_ = std::move(chooser); }
+  void SetNoticePresenter(NoticePresenter presenter) { presentNotice_ = std::move(presenter); }
+
+  // The actions, by the names tests and the main window look them up by.
+  QAction* Action(const char* name) const;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QAction* MakeAction(const char* name, std::string_view caption, const QKeySequence& key);
+  void BuildActions();
+  void Refresh();
+  void ShowRowMenu(const QPoint& at);
+  std::vector<SongId> SelectedIds() const;
+  std::vector<Song> SelectedSongs() const;
+  void Select(const std::vector<SongId>& ids);
+
+  void OpenAddDialog();
+  void StartOrPause();
+  void OpenFiles();
+  void OpenFolders();
+  void OpenSettings();
+  void WatchClipboard(bool on);
+  void ClipboardChanged();
+  void AllEnded(std::size_t done, std::size_t failed);
+
+  ListSession& session_;
+  DesktopNotifier* notifier_;
+  ListModel* model_ = nullptr;
+  QTableView* table_ = nullptr;
+  QLabel* status_ = nullptr;
+  QString lastAdd_;  // what the last adding skipped, shown after the counts
+  // Addresses clipboard watching has added: each is added once.
+  std::set<std::string> watched_;
+  LinkOpener open_ = OpenWithDesktop;
+  TextFileChooser chooseTextFile_ = ChooseTextFileWithDialog;
+  NoticePresenter presentNotice_ = ShowNoticeBox;
+};
+
+}  // namespace tunelark
