@@ -416,7 +416,7 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
   song.state = SongState::Downloading;
   song.bytesPerSecond = 0;
   entry.sampled = false;
-  TransferRequest request;
+  SongDownload request;
   request.playPage = song.playPage;
   request.siteKey = song.siteKey;
   request.title = song.title;

@@ -41,7 +41,7 @@ ResolveResult NetworkSongRunner::Resolve(const std::string& playPage, int siteRo
   return result;
 }
 
-TransferResult NetworkSongRunner::Download(const TransferRequest& request,
+TransferResult NetworkSongRunner::Download(const SongDownload& request,
                                            const std::function<void(const TransferProgress&)>& progress,
                                            const CancelFlag& cancel) {
   DownloadJob job;

@@ -12,7 +12,7 @@ namespace tunelark {
 class NetworkSongRunner final : public SongRunner {
  public:
   ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) override;
-  TransferResult Download(const TransferRequest& request,
+  TransferResult Download(const SongDownload& request,
                           const std::function<void(const TransferProgress&)>& progress,
                           const CancelFlag& cancel) override;
 

@@ -30,7 +30,7 @@ struct ResolveResult {
   bool cancelled = false;
 };
 
-struct TransferRequest {
+struct SongDownload {
   std::string playPage;  // sent as Referer
   std::string siteKey;
   std::string title;  // UTF-8
@@ -66,7 +66,7 @@ class SongRunner {
   // table), or, for a row of -1, by the generic finder.
   virtual ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) = 0;
   // The audio fetched into the folder, resuming an unfinished FILE.part.
-  virtual TransferResult Download(const TransferRequest& request,
+  virtual TransferResult Download(const SongDownload& request,
                                   const std::function<void(const TransferProgress&)>& progress,
                                   const CancelFlag& cancel) = 0;
 };

@@ -298,7 +298,7 @@ class ThrowingRunner final : public SongRunner {
     if (playPage == kPage1) throw std::runtime_error("std::bad_alloc");
     return {"t", playPage + ".mp3", {}, {}, false};
   }
-  TransferResult Download(const TransferRequest& request, const std::function<void(const TransferProgress&)>&,
+  TransferResult Download(const SongDownload& request, const std::function<void(const TransferProgress&)>&,
                           const CancelFlag&) override {
     if (request.playPage == kPage2) throw std::runtime_error("std::bad_alloc");
     return {TransferResult::Outcome::Saved, "f.mp3", {}};
@@ -321,7 +321,7 @@ class ChattyRunner final : public SongRunner {
   ResolveResult Resolve(const std::string& playPage, int, const CancelFlag&) override {
     return {"t", playPage + ".mp3", {}, {}, false};
   }
-  TransferResult Download(const TransferRequest&, const std::function<void(const TransferProgress&)>& progress,
+  TransferResult Download(const SongDownload&, const std::function<void(const TransferProgress&)>& progress,
                           const CancelFlag&) override {
     for (std::uint64_t bytes = 1; bytes <= 20000; ++bytes) progress({"f.mp3", bytes, 20000});
     return {TransferResult::Outcome::Saved, "f.mp3", {}};

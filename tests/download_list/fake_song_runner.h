@@ -42,7 +42,7 @@ class FakeSongRunner final : public SongRunner {
     return result;
   }
 
-  TransferResult Download(const TransferRequest& request, const std::function<void(const TransferProgress&)>& progress,
+  TransferResult Download(const SongDownload& request, const std::function<void(const TransferProgress&)>& progress,
                           const CancelFlag& cancel) override {
     const std::string& address = request.audioAddress;
     const std::filesystem::path file =
@@ -103,7 +103,7 @@ class FakeSongRunner final : public SongRunner {
     const std::lock_guard lock(mutex_);
     return rows_;
   }
-  std::vector<TransferRequest> Requests() const {
+  std::vector<SongDownload> Requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
   }
@@ -126,7 +126,7 @@ class FakeSongRunner final : public SongRunner {
   std::map<std::string, std::vector<std::uint64_t>> starts_;
   std::vector<std::string> resolves_;
   std::vector<int> rows_;
-  std::vector<TransferRequest> requests_;
+  std::vector<SongDownload> requests_;
 };
 
 // Polls until `done` holds; false after a few seconds.
