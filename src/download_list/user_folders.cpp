@@ -56,7 +56,7 @@ std::filesystem::path Home() {
 }
 
 // An XDG base folder: the variable when it holds an absolute path (the
-// specification ignores relative ones), else the default below home.
+// XDG base directory rules ignore relative ones), else the default below home.
 std::filesystem::path BaseFolder(const char* variable, const char* belowHome) {
   const char* value = std::getenv(variable);
   if (value != nullptr && value[0] == '/') return value;
