@@ -3,14 +3,13 @@
 // REQUESTS requests (default: until killed) and exits. The page is well
 // formed, as a browser reads it, and marks its audio only in a script at
 // its very end, so that the finder scans all of it and tries every signal.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "loopback_listener.h"
 
 namespace {
 
@@ -40,39 +39,17 @@ int main(int argc, char** argv) {
   const std::string page = FinderPage(std::strtoull(argv[1], nullptr, 10));
   const long requests = argc > 2 ? std::strtol(argv[2], nullptr, 10) : -1;
 
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener, 16) != 0 ||
-      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    std::perror("page_server");
-    return 1;
-  }
-  std::printf("%d\n", ntohs(address.sin_port));
-  std::fflush(stdout);
+  const int listener = tunelark::bench::ListenOnLoopback("page_server");
+  if (listener < 0) return 1;
 
   const std::string response = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=gbk\r\nContent-Length: " +
                                std::to_string(page.size()) + "\r\n\r\n" + page;
-  for (long served = 0; requests < 0 || served < requests; ++served) {
-    const int client = accept(listener, nullptr, nullptr);
-    if (client < 0) continue;
-    char request[8192];
-    std::string head;
-    while (head.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t got = read(client, request, sizeof request);
-      if (got <= 0) break;
-      head.append(request, static_cast<std::size_t>(got));
-    }
+  tunelark::bench::ServeRequests(listener, requests, [&](int client) {
     for (std::size_t sent = 0; sent < response.size();) {
       const ssize_t wrote = write(client, response.data() + sent, response.size() - sent);
       if (wrote <= 0) break;
       sent += static_cast<std::size_t>(wrote);
     }
-    close(client);
-  }
-  close(listener);
+  });
   return 0;
 }
