@@ -18,7 +18,7 @@
 #include "win32/list_dialogs.h"
 #include "win32/list_row_text.h"
 #include "win32/list_window_texts.h"
-#include "win32/program_icon.h"
+#include "win32/program_window_class.h"
 #include "win32/tray_balloon.h"
 
 namespace tunelark::win32 {
@@ -78,15 +78,7 @@ ListWindow::~ListWindow() {
 bool ListWindow::Create(HINSTANCE instance) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TUNELARK_PROGRAM_ICON));
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kListWindowClass;
-  if (RegisterClassExW(&windowClass) == 0) return false;
+  if (!RegisterProgramWindowClass(instance, kListWindowClass, WindowProc)) return false;
   window_ = CreateWindowExW(0, kListWindowClass, Wide(list_text::kWindowTitle).c_str(),
                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1000, 480, nullptr,
                             nullptr, instance, this);

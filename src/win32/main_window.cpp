@@ -8,7 +8,7 @@
 #include "resolver/site_table.h"
 #include "win32/clipboard_text.h"
 #include "win32/control_ids.h"
-#include "win32/program_icon.h"
+#include "win32/program_window_class.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
@@ -63,15 +63,7 @@ bool ModifierHeld() {
 }  // namespace
 
 bool MainWindow::Create(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TUNELARK_PROGRAM_ICON));
-  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kMainWindowClass;
-  if (RegisterClassExW(&windowClass) == 0) return false;
+  if (!RegisterProgramWindowClass(instance, kMainWindowClass, WindowProc)) return false;
 
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
