@@ -393,9 +393,10 @@ TEST(DownloadListTest, RestoredSongsGoOnOrKeepTheirState) {
                 song("http://www.ccc333.com/dj/s.htm", SongState::Skipped, "http://m.ccc333.com/s.mp3")});
   ASSERT_TRUE(runner.WaitRunning(3));
   // The download under way goes on without a new resolve; the other two
-  // are resolved first.
-  EXPECT_EQ(runner.Resolves(),
-            (std::vector<std::string>{"http://www.ccc333.com/dj/q.htm", "http://www.ccc333.com/dj/r.htm"}));
+  // are resolved first, on two workers at once, so in either order.
+  std::vector<std::string> resolved = runner.Resolves();
+  std::sort(resolved.begin(), resolved.end());
+  EXPECT_EQ(resolved, (std::vector<std::string>{"http://www.ccc333.com/dj/q.htm", "http://www.ccc333.com/dj/r.htm"}));
   runner.ReleaseAll();
   ASSERT_TRUE(Eventually([&] { return list.Counts().done == 4; }));
   std::vector<SongState> states;
