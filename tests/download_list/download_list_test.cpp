@@ -162,7 +162,12 @@ TEST(DownloadListTest, FailuresSayWhyAndARetryResolvesAfresh) {
   ASSERT_TRUE(Reaches(list, ids[0], SongState::Done));
   EXPECT_EQ(list.Find(ids[0])->reason, "");
   EXPECT_TRUE(list.Find(ids[0])->notices.empty());
-  EXPECT_EQ(runner.Resolves(), (std::vector<std::string>{kPage1, kPage2, kPage1}));
+  // The first two ran on two workers at once, in either order; the retry
+  // resolved the failed one again, last.
+  std::vector<std::string> resolved = runner.Resolves();
+  ASSERT_EQ(resolved.size(), 3U);
+  std::sort(resolved.begin(), resolved.begin() + 2);
+  EXPECT_EQ(resolved, (std::vector<std::string>{std::min(kPage1, kPage2), std::max(kPage1, kPage2), kPage1}));
 }
 
 TEST(DownloadListTest, AFailedDownloadIsRetriedWithAllTheFailedOnes) {
