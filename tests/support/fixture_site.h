@@ -65,6 +65,9 @@ class FixtureSite {
   // whatever Range asks, the whole length declared, and the connection
   // closed after the first `bytes` of the body, every time.
   void CutShort(std::string address, std::size_t bytes);
+  // Answers `address` a piece at a time (slow_song.h), as a distant host
+  // sends a song, so that its download stays under way for a while.
+  void Trickle(std::string address);
   // Holds the answer to `address` back for `delay` from now on; with no
   // address, every answer.
   void Delay(std::chrono::milliseconds delay, std::optional<std::string> address = std::nullopt);
@@ -83,6 +86,7 @@ class FixtureSite {
   std::map<std::string, std::string, std::less<>> served_;
   std::set<std::string, std::less<>> removed_;
   std::map<std::string, std::size_t, std::less<>> cuts_;
+  std::set<std::string, std::less<>> trickled_;
   std::map<std::string, std::chrono::milliseconds, std::less<>> delays_;
   std::chrono::milliseconds everyDelay_{0};
   std::size_t requestsBefore_ = 0;
