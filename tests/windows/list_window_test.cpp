@@ -217,7 +217,7 @@ TEST_F(WindowDriverList, CtrlVInTheListAddsEveryAddressOfTheClipboard) {
                L"http://www.example.org/song/1.html，" + Wide(page) + L"#again");
   program.PressInList('V', true);
   ASSERT_TRUE(WaitFor([&] { return program.Rows() == 2; }));
-  EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，1 个地址已在列表中");
+  EXPECT_EQ(program.ListLine(kNoticeLineId), L"已跳过 1 个重复的地址");
   // An address of no known site goes to the generic finder; this page has
   // no audio.
   EXPECT_TRUE(StateIs(program, 1, L"失败：no audio address found in http://www.example.org/song/1.html"));
@@ -250,7 +250,7 @@ TEST_F(WindowDriverList, TheAddDialogTakesTheAddressesTyped) {
     program.Settle();
     EXPECT_EQ(program.Rows(), answer == IDOK ? 2 : 0);
   }
-  EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，0 个地址已在列表中");
+  EXPECT_EQ(program.ListLine(kNoticeLineId), L"");
   for (const SeenNotice& notice : program.Notices()) ADD_FAILURE() << ::testing::PrintToString(notice.title + L": " + notice.text);
 }
 
