@@ -15,6 +15,7 @@
 #include "download_list/song_row_text.h"
 #include "download_list/user_folders.h"
 #include "text/code_page_win32.h"
+#include "win32/address_drop_target.h"
 #include "win32/clipboard_text.h"
 #include "win32/list_actions.h"
 #include "win32/list_dialogs.h"
@@ -159,7 +160,14 @@ void ListWindow::CreateControls() {
     SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     (id == kStatusLineId ? status_ : notice_) = line;
   }
+  // Text and files from any program; WM_DROPFILES stays for the drops of
+  // those that send only that, and for when OLE would not take the window.
   DragAcceptFiles(window_, TRUE);
+  dropTarget_ = new AddressDropTarget([this](std::string text) { AddText(text); });
+  if (RegisterDragDrop(window_, dropTarget_) != S_OK) {
+    dropTarget_->Release();
+    dropTarget_ = nullptr;
+  }
 }
 
 void ListWindow::Layout() {
@@ -241,6 +249,11 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       if (watching_) RemoveClipboardFormatListener(window_);
+      if (dropTarget_ != nullptr) {
+        RevokeDragDrop(window_);
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+      }
       return 0;
     default:
       break;
@@ -401,13 +414,7 @@ void ListWindow::AddText(std::string_view utf8) {
 }
 
 void ListWindow::AddDroppedFiles(HDROP drop) {
-  std::string text;
-  const UINT files = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < files; ++i) {
-    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-    name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-    if (std::optional<std::wstring> content = ReadTextFile(name)) text += Utf16ToUtf8(*content) + "\n";
-  }
+  const std::string text = TextOfDroppedFiles(drop);
   DragFinish(drop);
   AddText(text);
 }
