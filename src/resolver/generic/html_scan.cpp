@@ -56,57 +56,14 @@ constexpr std::array<std::pair<std::string_view, TagKind>, 9> kKeptTags = {{
 }};
 
 TagKind KindOf(std::string_view name) {
+  // Most names are of no kept tag's length: those are known without a
+  // comparison.
+  if (name.size() > 8 || name.size() == 2 || name.size() == 3) return TagKind::Other;
   for (const auto& [known, kind] : kKeptTags) {
     if (EqualsIgnoringAsciiCase(name, known)) return kind;
   }
   return TagKind::Other;
 }
-
-// The "<"s of a page in order, found 64 bytes at a time: a page of many
-// short tags costs one bit mask per 64 bytes instead of a memchr call for
-// every tag.
-class TagOpenings {
- public:
-  explicit TagOpenings(std::string_view page) : page_(page) {}
-
-  // The first "<" at or after `from`, or kNone.
-  std::size_t Next(std::size_t from) {
-    while (from < page_.size()) {
-      const std::size_t block = from & ~std::size_t{63};
-      if (block != block_) Load(block);
-      const std::uint64_t after = mask_ >> (from - block);
-      if (after != 0) return from + static_cast<std::size_t>(std::countr_zero(after));
-      from = block + 64;
-    }
-    return kNone;
-  }
-
- private:
-  void Load(std::size_t block) {
-    block_ = block;
-    mask_ = 0;
-    const char* const data = page_.data() + block;
-    const std::size_t length = std::min<std::size_t>(64, page_.size() - block);
-#if defined(__SSE2__)
-    if (length == 64) {
-      const __m128i open = _mm_set1_epi8('<');
-      for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, open)));
-        mask_ |= std::uint64_t{bits} << (16 * part);
-      }
-      return;
-    }
-#endif
-    for (std::size_t i = 0; i < length; ++i) {
-      if (data[i] == '<') mask_ |= std::uint64_t{1} << i;
-    }
-  }
-
-  std::string_view page_;
-  std::size_t block_ = kNone;
-  std::uint64_t mask_ = 0;
-};
 
 // Whether a tag name that begins with `c` may be one of kKeptTags.
 bool MayBeKept(char c) {
@@ -115,6 +72,89 @@ bool MayBeKept(char c) {
     default: return false;
   }
 }
+
+// The "<"s of a page that the walk acts on, in order, found 64 bytes at a
+// time: those before "!", "?" or a letter that may open a kept tag, and
+// "</a", which may end an <audio>. A "<" before anything else moves the walk
+// by a byte or two and no further, so passing over it changes nothing; on a
+// page of twenty megabytes that is most of a million tags never looked at.
+class TagOpenings {
+ public:
+  explicit TagOpenings(std::string_view page) : page_(page) {}
+
+  // The first such "<" at or after `from`, or kNone; "</a" only when
+  // `endsMatter`.
+  std::size_t Next(std::size_t from, bool endsMatter) {
+    while (from < page_.size()) {
+      const std::size_t block = from & ~std::size_t{63};
+      if (block != block_) Load(block);
+      const std::uint64_t mask = endsMatter ? kept_ | ends_ : kept_;
+      const std::uint64_t after = mask >> (from - block);
+      if (after != 0) return from + static_cast<std::size_t>(std::countr_zero(after));
+      from = block + 64;
+    }
+    return kNone;
+  }
+
+ private:
+  // Near the page's end, byte by byte; a "<" whose next bytes are not there
+  // is the walk's to see.
+  void Classify(std::size_t at, std::size_t bit) {
+    if (at + 1 >= page_.size()) {
+      kept_ |= std::uint64_t{1} << bit;
+      return;
+    }
+    const char next = page_[at + 1];
+    if (next == '/') {
+      if (at + 2 >= page_.size() || LowerAscii(page_[at + 2]) == 'a') ends_ |= std::uint64_t{1} << bit;
+    } else if (next == '!' || next == '?' || MayBeKept(next)) {
+      kept_ |= std::uint64_t{1} << bit;
+    }
+  }
+
+  void Load(std::size_t block) {
+    block_ = block;
+    kept_ = 0;
+    ends_ = 0;
+    const char* const data = page_.data() + block;
+#if defined(__SSE2__)
+    // Letters folded to lower case by setting 0x20, which also lets a few
+    // control bytes through: a superset, which the walk sorts out.
+    if (block + 66 <= page_.size()) {
+      const __m128i fold = _mm_set1_epi8(0x20);
+      const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+      for (int part = 0; part < 4; ++part) {
+        const char* const at = data + 16 * part;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i opens = is(here, '<');
+        if (_mm_movemask_epi8(opens) == 0) continue;
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const __m128i nextLower = _mm_or_si128(next, fold);
+        const __m128i second = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), fold);
+        const __m128i kept = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(is(nextLower, 'm'), is(nextLower, 'a')),
+                         _mm_or_si128(is(nextLower, 's'), is(nextLower, 'b'))),
+            _mm_or_si128(is(nextLower, 't'), _mm_or_si128(is(nextLower, '!'), is(nextLower, '?'))));
+        const __m128i ends = _mm_and_si128(is(next, '/'), is(second, 'a'));
+        const auto keptBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(opens, kept)));
+        const auto endBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(opens, ends)));
+        kept_ |= std::uint64_t{keptBits} << (16 * part);
+        ends_ |= std::uint64_t{endBits} << (16 * part);
+      }
+      return;
+    }
+#endif
+    const std::size_t length = std::min<std::size_t>(64, page_.size() - block);
+    for (std::size_t i = 0; i < length; ++i) {
+      if (data[i] == '<') Classify(block + i, i);
+    }
+  }
+
+  std::string_view page_;
+  std::size_t block_ = kNone;
+  std::uint64_t kept_ = 0;
+  std::uint64_t ends_ = 0;
+};
 
 struct Attribute {
   std::string_view name;
@@ -241,7 +281,7 @@ PageMarkup ScanHtml(std::string_view page) {
   TagOpenings openings(page);
   std::size_t at = 0;
   while (at < page.size()) {
-    const std::size_t lt = openings.Next(at);
+    const std::size_t lt = openings.Next(at, insideAudio);
     if (lt == kNone) break;
     const std::size_t next = lt + 1;
     if (next >= page.size()) break;
