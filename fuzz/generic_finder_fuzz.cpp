@@ -2,6 +2,7 @@
 // address: no fault, no hang, and what it gives holds together: an audio
 // address is absolute http or https and names its signal, which closes a
 // trace in the finder's order; the title is valid UTF-8 without a zero byte.
+// Fed in pieces of any size, as a page arrives, it gives the same.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool ownAddress = input.ConsumeBool();
   const std::string pageAddress =
       ownAddress ? input.ConsumeRandomLengthString(128) : std::string("http://music.example.com/play/7.html");
+  const std::size_t piece = input.ConsumeIntegralInRange<std::size_t>(1, 300);
   const std::string page = input.ConsumeRemainingBytesAsString();
 
   const GenericFind find =
@@ -47,5 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(IsValidUtf8(find.title));
   Check(find.title.find('\0') == std::string::npos);
+
+  PageFinder pieces;
+  for (std::size_t at = 0; at < page.size(); at += piece) pieces.Feed(std::string_view(page).substr(at, piece));
+  const GenericFind cut =
+      pieces.Finish(pageAddress, withType ? std::optional<std::string_view>(contentType) : std::nullopt);
+  Check(cut.audioAddress == find.audioAddress && cut.title == find.title && cut.signal == find.signal);
+  Check(cut.trace.size() == find.trace.size());
+  for (std::size_t i = 0; i < cut.trace.size(); ++i) Check(cut.trace[i].note == find.trace[i].note);
   return 0;
 }

@@ -3,24 +3,18 @@
 #include <utility>
 
 #include "cli/output_format.h"
-#include "net/fetch.h"
 #include "resolver/generic/audio_signal.h"
 #include "resolver/generic/generic_finder.h"
+#include "resolver/generic/page_fetch_finder.h"
 
 namespace tunelark {
 
 std::string ResolveWithFinder(ConsoleView& view, std::string_view address, std::optional<std::string> page,
                               bool keepViewUnlessFound) {
   // A page a recipe fetched comes without its Content-Type: its first bytes
-  // tell whether the address is audio itself. Fetched here, an address that
-  // answers with audio is read no further than those bytes.
-  std::optional<std::string> contentType;
-  if (!page) {
-    FetchedPage fetched = FetchPage(address, kAudioProbeBytes);
-    page = std::move(fetched.body);
-    contentType = std::move(fetched.contentType);
-  }
-  const GenericFind find = FindAudioInPage(address, contentType, *page);
+  // tell whether the address is audio itself. Fetched here, the page is
+  // read as it arrives.
+  const GenericFind find = page ? FindAudioInPage(address, std::nullopt, *page) : FetchAndFindAudio(address);
   for (const SignalTry& signal : find.trace) {
     // A note may quote the page: made one safe line like any page text.
     view.AddTraceLine("signal " + std::string(SignalName(signal.signal)) + ": " +

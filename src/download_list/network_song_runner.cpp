@@ -3,10 +3,9 @@
 #include "download_list/song_file_name.h"
 #include "download_list/song_resolver_view.h"
 #include "download/download.h"
-#include "net/fetch.h"
 #include "net/fetch_run.h"
-#include "resolver/generic/audio_signal.h"
 #include "resolver/generic/generic_finder.h"
+#include "resolver/generic/page_fetch_finder.h"
 #include "text/utf8_path.h"
 #include "resolver/resolve_command.h"
 
@@ -22,8 +21,7 @@ ResolveResult NetworkSongRunner::Resolve(const std::string& playPage, int siteRo
   };
   const ScopedFetchRun fetches(std::move(run));
   if (siteRow < 0) {
-    FetchedPage page = FetchPage(playPage, kAudioProbeBytes);
-    GenericFind find = FindAudioInPage(playPage, page.contentType, page.body);
+    GenericFind find = FetchAndFindAudio(playPage);
     ResolveResult result;
     result.title = std::move(find.title);
     result.audioAddress = std::move(find.audioAddress);

@@ -25,21 +25,22 @@ std::chrono::milliseconds Since(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-// The body of each response into the collector; a new request starts it
-// afresh. Running out of memory ends the hop, since an exception must not
-// unwind through the HTTP client's C frames.
+// The body of each response into the collector, or to the sink when there
+// is one; a new request starts it afresh. Running out of memory ends the
+// hop, since an exception must not unwind through the HTTP client's C
+// frames.
 class PageReceiver final : public ResponseReceiver {
  public:
-  explicit PageReceiver(std::optional<std::size_t> probe) : probe_(probe) {}
+  PageReceiver(std::optional<std::size_t> probe, PageSink* sink) : probe_(probe), sink_(sink) {}
 
   void HopStarts() override {
-    body_.Take();
+    Restart();
     contentType_.reset();
     probed_ = false;
   }
 
   bool Head(const ResponseHead& head) override {
-    body_.Take();
+    Restart();
     contentType_ = head.contentType;
     limit_ = probe_ && contentType_ && IsNoPageType(*contentType_) ? probe_ : std::nullopt;
     body_.DeclareLength(limit_ ? std::optional<std::uint64_t>(*limit_) : head.contentLength.declared);
@@ -48,17 +49,22 @@ class PageReceiver final : public ResponseReceiver {
 
   bool Body(std::string_view bytes) override {
     if (limit_) {
-      bytes = bytes.substr(0, *limit_ - std::min(*limit_, body_.Size()));
-      probed_ = body_.Size() + bytes.size() >= *limit_;
+      bytes = bytes.substr(0, *limit_ - std::min(*limit_, Size()));
+      probed_ = Size() + bytes.size() >= *limit_;
     }
     try {
-      if (body_.Append(bytes) < bytes.size()) return false;
+      if (Keep(bytes) < bytes.size()) return false;
     } catch (const std::bad_alloc&) {
       outOfMemory_ = true;
       return false;
     }
     return !probed_;
   }
+
+  // Whatever a response past the redirect limit brought counts as nothing.
+  void Void() { Restart(); }
+
+  std::size_t Size() const { return sink_ != nullptr ? streamed_ : body_.Size(); }
 
   // Why the page stopped the transfer; nothing when it had read as much of
   // a response that is no page as it wanted.
@@ -76,9 +82,26 @@ class PageReceiver final : public ResponseReceiver {
     return StartsWithLowerAscii(type, "audio/") || StartsWithLowerAscii(type, "application/octet-stream");
   }
 
+  void Restart() {
+    body_.Take();
+    streamed_ = 0;
+    if (sink_ != nullptr) sink_->Restart();
+  }
+
+  // As much of `bytes` as the cap on a body allows; how much that was.
+  std::size_t Keep(std::string_view bytes) {
+    if (sink_ == nullptr) return body_.Append(bytes);
+    const std::size_t kept = std::min(bytes.size(), kMaxBodyBytes - std::min(kMaxBodyBytes, streamed_));
+    sink_->Take(bytes.substr(0, kept));
+    streamed_ += kept;
+    return kept;
+  }
+
   const std::optional<std::size_t> probe_;
+  PageSink* const sink_;
   std::optional<std::size_t> limit_;
   BodyCollector body_;
+  std::size_t streamed_ = 0;
   std::optional<std::string> contentType_;
   bool probed_ = false;
   bool outOfMemory_ = false;
@@ -86,17 +109,19 @@ class PageReceiver final : public ResponseReceiver {
 
 struct PageOutcome {
   std::string body;
+  std::size_t bytes = 0;  // in the body, or given to the sink
   std::optional<std::string> contentType;
   long status = 0;
   Failure failure;
 
   // Nothing at all came back: no response, not even an error status. Only
   // such a fetch is tried again.
-  bool ReceivedNothing() const { return status == 0 && body.empty(); }
+  bool ReceivedNothing() const { return status == 0 && bytes == 0; }
 };
 
-PageOutcome GetPage(HttpClientRoot& root, const AddressParts& address, std::optional<std::size_t> probe) {
-  PageReceiver page(probe);
+PageOutcome GetPage(HttpClientRoot& root, const AddressParts& address, std::optional<std::size_t> probe,
+                    PageSink* sink) {
+  PageReceiver page(probe, sink);
   const TransferEnd end = Transfer(root,
                                    {.address = address,
                                     .referer = {},
@@ -105,7 +130,9 @@ PageOutcome GetPage(HttpClientRoot& root, const AddressParts& address, std::opti
                                     .piecesByLength = true,
                                     .redirectsToReceiver = true},
                                    page);
-  PageOutcome outcome{page.Take(), page.ContentType(), end.status, end.failure};
+  if (end.lasting) page.Void();
+  const std::size_t bytes = page.Size();
+  PageOutcome outcome{page.Take(), bytes, page.ContentType(), end.status, end.failure};
   if (end.stopped) outcome.failure = page.Refusal();
   // Past the redirect limit the fetch gives nothing, not the last redirect.
   if (end.lasting) outcome.body.clear();
@@ -127,7 +154,7 @@ FetchedPage Unfetched(std::string_view address, std::string failure) {
 
 namespace {
 
-FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe) {
+FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe, PageSink* sink) {
   if (address.empty()) return {};
   std::string canonical = CanonicalizeAddress(CutFragment(address));
   if (canonical.empty()) return Unfetched(address, "not a usable address");
@@ -138,7 +165,11 @@ FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe) {
   if (CurrentFetchRun().network) {
     // A copy, so that the stand-in may set a run of its own while it runs.
     FetchFunction network = CurrentFetchRun().network;
-    return {network(address), std::nullopt};
+    std::string body = network(address);
+    if (sink == nullptr) return {std::move(body), std::nullopt};
+    sink->Restart();
+    sink->Take(body);
+    return {};
   }
   FetchContext& context = TheFetchContext();
   const FetchSettings& settings = CurrentFetchSettings();
@@ -149,11 +180,11 @@ FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe) {
     if (root == nullptr) {
       outcome.failure = "the HTTP client could not be set up";
     } else {
-      outcome = GetPage(*root, *parts, probe);
+      outcome = GetPage(*root, *parts, probe, sink);
     }
     FetchReport report{.address = address,
                        .status = outcome.status,
-                       .bytes = outcome.body.size(),
+                       .bytes = outcome.bytes,
                        .elapsed = Since(start),
                        .failure = std::move(outcome.failure),
                        .attempt = attempt};
@@ -167,9 +198,13 @@ FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe) {
 
 }  // namespace
 
-std::string FetchBytes(std::string_view address) { return Fetch(address, std::nullopt).body; }
+std::string FetchBytes(std::string_view address) { return Fetch(address, std::nullopt, nullptr).body; }
 
-FetchedPage FetchPage(std::string_view address, std::size_t probeBytes) { return Fetch(address, probeBytes); }
+FetchedPage FetchPage(std::string_view address, std::size_t probeBytes) { return Fetch(address, probeBytes, nullptr); }
+
+FetchedPage FetchPage(std::string_view address, std::size_t probeBytes, PageSink& sink) {
+  return Fetch(address, probeBytes, &sink);
+}
 
 std::string FetchText(std::string_view address) { return BytesToText(FetchBytes(address)); }
 

@@ -27,6 +27,22 @@ struct FetchedPage {
 // song itself costs a few bytes, not the song.
 FetchedPage FetchPage(std::string_view address, std::size_t probeBytes);
 
+// Where a page's body goes piece by piece as it arrives, for a reader that
+// needs the page once, start to end, and not the page itself.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  // A response starts over (a redirect, a retry): what came before is void.
+  virtual void Restart() = 0;
+  // The next bytes of the body.
+  virtual void Take(std::string_view bytes) = 0;
+};
+
+// FetchPage with the body handed to `sink` as it arrives, under the same
+// limits, instead of returned: `sink` is given just the bytes FetchPage's
+// body would hold.
+FetchedPage FetchPage(std::string_view address, std::size_t probeBytes, PageSink& sink);
+
 // FetchBytes passed through BytesToText: the body up to its first zero byte.
 std::string FetchText(std::string_view address);
 

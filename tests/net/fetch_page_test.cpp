@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "loopback_server.h"
+#include "routes.h"
 #include "net/fetch.h"
 
 namespace tunelark {
@@ -13,6 +15,7 @@ namespace {
 
 using testing::Connection;
 using testing::LoopbackServer;
+using testing::Routes;
 using testing::SendResponse;
 
 struct PageCase {
@@ -39,6 +42,43 @@ TEST_P(FetchPageOf, KeepsWhatThePageIsAndProbesTheRest) {
   const FetchedPage page = FetchPage(server.BaseUrl() + "/song", kProbe);
   EXPECT_EQ(page.body, body.substr(0, c.kept));
   EXPECT_EQ(page.contentType, c.contentType);
+}
+
+// A sink that puts the pieces together again, as a reader of the page would
+// see them.
+class CollectingSink final : public PageSink {
+ public:
+  void Restart() override { bytes.clear(); }
+  void Take(std::string_view piece) override { bytes += piece; }
+  std::string bytes;
+};
+
+// Handed to a sink as it arrives, the body is the one FetchPage returns:
+// the probe's limit holds, and a redirect's own body or a chain past the
+// redirect limit leaves nothing of itself behind.
+TEST_P(FetchPageOf, GivesASinkJustTheBodyItReturns) {
+  const PageCase& c = GetParam();
+  const std::string body(kBodyBytes, 'x');
+  LoopbackServer server(Routes()
+                            .On("/moved", [](Connection& connection) {
+                              SendResponse(connection, 302, std::string(5000, 'r'), {{"Location", "/song"}});
+                            })
+                            .Redirect("/loop", "/loop")
+                            .On("/song", [&](Connection& connection) {
+                              testing::HttpHeaders headers;
+                              if (c.contentType) headers.push_back({"Content-Type", *c.contentType});
+                              SendResponse(connection, 200, body, headers);
+                            })
+                            .AsHandler());
+  for (const std::string path : {"/song", "/moved", "/loop"}) {
+    CollectingSink sink;
+    const FetchedPage page = FetchPage(server.BaseUrl() + path, kProbe, sink);
+    EXPECT_EQ(sink.bytes, path == "/loop" ? "" : body.substr(0, c.kept)) << path;
+    EXPECT_TRUE(page.body.empty()) << path;
+    if (path != "/loop") {
+      EXPECT_EQ(page.contentType, c.contentType) << path;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

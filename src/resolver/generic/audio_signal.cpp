@@ -1,5 +1,7 @@
 #include "resolver/generic/audio_signal.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "download/audio_kind.h"
@@ -10,6 +12,19 @@ namespace {
 
 constexpr std::array<std::string_view, 9> kAudioExtensions = {"mp3", "m4a", "wma", "aac", "ogg",
                                                              "opus", "flac", "wav", "mp4"};
+
+// An extension's bytes in lower case, one a byte, in one number.
+constexpr std::uint32_t Packed(std::string_view extension) {
+  std::uint32_t packed = 0;
+  for (const char c : extension) packed = (packed << 8) | static_cast<unsigned char>(LowerAscii(c));
+  return packed;
+}
+
+constexpr std::array<std::uint32_t, kAudioExtensions.size()> kPackedExtensions = [] {
+  std::array<std::uint32_t, kAudioExtensions.size()> packed{};
+  for (std::size_t i = 0; i < kAudioExtensions.size(); ++i) packed[i] = Packed(kAudioExtensions[i]);
+  return packed;
+}();
 
 // An MPEG audio frame header whose version, layer, bit rate and sample rate
 // are all allowed values. The sync bits alone also open a UTF-16 page's
@@ -48,18 +63,24 @@ std::string_view SignalName(AudioSignal signal) {
   return {};
 }
 
-bool HasAudioExtension(std::string_view address) {
-  std::size_t end = 0;
-  while (end < address.size() && address[end] != '?' && address[end] != '#') ++end;
-  const std::string_view segment = address.substr(0, end).substr(address.substr(0, end).rfind('/') + 1);
-  const std::size_t dot = segment.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  const std::string_view extension = segment.substr(dot + 1);
-  for (const std::string_view known : kAudioExtensions) {
-    if (EqualsIgnoringAsciiCase(extension, known)) return true;
+bool PathHasAudioExtension(std::string_view path) {
+  // Every address of a page's links passes here, so the extension is read
+  // where it must stand, three or four bytes after the segment's last dot,
+  // and compared packed into one number.
+  for (const std::size_t length : {std::size_t{3}, std::size_t{4}}) {
+    if (path.size() < length + 2 || path[path.size() - length - 1] != '.') continue;
+    const std::string_view extension = path.substr(path.size() - length);
+    if (path[path.size() - length - 2] == '/') return false;
+    for (const char c : extension) {
+      if (c == '.' || c == '/') return false;
+    }
+    const std::uint32_t packed = Packed(extension);
+    return std::find(kPackedExtensions.begin(), kPackedExtensions.end(), packed) != kPackedExtensions.end();
   }
   return false;
 }
+
+bool HasAudioExtension(std::string_view address) { return PathHasAudioExtension(address.substr(0, address.find_first_of("?#"))); }
 
 bool IsAudioResponse(std::optional<std::string_view> contentType, std::string_view firstBytes) {
   if (contentType) {

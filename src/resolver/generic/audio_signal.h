@@ -34,6 +34,9 @@ std::string_view SignalName(AudioSignal signal);
 // .ogg, .opus, .flac, .wav, .mp4.
 bool HasAudioExtension(std::string_view address);
 
+// The same for an address's path alone, its query and fragment cut off.
+bool PathHasAudioExtension(std::string_view path);
+
 // As many first bytes of a response as tell an audio file from a page.
 inline constexpr std::size_t kAudioProbeBytes = 64;
 

@@ -5,9 +5,7 @@
 #include "download/safe_file_name.h"
 #include "resolver/generic/candidate_cleaning.h"
 #include "resolver/generic/html_scan.h"
-#include "resolver/generic/json_ld.h"
 #include "resolver/generic/page_charset.h"
-#include "resolver/generic/script_values.h"
 #include "text/ascii.h"
 
 namespace tunelark {
@@ -16,9 +14,6 @@ namespace {
 // The Open Graph properties of audio, the most exact first.
 constexpr std::array<std::string_view, 3> kOgAudioProperties = {"og:audio:secure_url", "og:audio:url", "og:audio"};
 constexpr std::string_view kTwitterStream = "twitter:player:stream";
-
-// The longest raw candidate a trace line quotes.
-constexpr std::size_t kQuotedLength = 80;
 
 std::string Quote(std::string_view raw) {
   std::string quoted(raw.substr(0, kQuotedLength));
@@ -33,108 +28,82 @@ struct Pick {
   std::string reason;
 };
 
-// Whether a raw candidate may still end in an audio extension once cleaned:
-// it does as it stands, or holds a reference, an escape or a line break
-// that cleaning takes out. The rest are dropped without being cleaned: a
-// page of many links and no audio costs a look at each.
-bool MayBeAudioAddress(std::string_view raw) {
-  for (const char c : raw) {
-    if (c == '&' || c == '\\' || c == '\t' || c == '\r' || c == '\n') return true;
-  }
-  while (!raw.empty() && IsAsciiSpace(raw.back())) raw.remove_suffix(1);
-  return HasAudioExtension(raw);
-}
-
-Pick FirstUsable(const std::vector<std::string_view>& candidates, std::string_view base, bool needsAudioExtension,
-                 std::string_view what) {
+Pick FirstUsable(const CandidateList& candidates, std::string_view base, std::string_view what) {
   Pick pick;
-  std::optional<std::string_view> firstDropped;
-  for (const std::string_view raw : candidates) {
-    if (needsAudioExtension && !MayBeAudioAddress(raw)) {
-      if (!firstDropped) firstDropped = raw;
-      continue;
-    }
-    std::optional<std::string> address = CleanCandidate(raw, base);
-    if (address && (!needsAudioExtension || HasAudioExtension(*address))) {
+  const CandidateList::Candidate* firstDropped = nullptr;
+  for (const CandidateList::Candidate& candidate : candidates.Kept()) {
+    std::optional<std::string> address = CleanCandidate(candidate.raw, base);
+    if (address && (!candidates.AudioOnly() || HasAudioExtension(*address))) {
       pick.address = std::move(address);
       return pick;
     }
-    if (!firstDropped) firstDropped = raw;
+    if (firstDropped == nullptr) firstDropped = &candidate;
   }
-  if (!firstDropped) {
+  if (const auto& unkept = candidates.FirstUnkept(); unkept && (firstDropped == nullptr || unkept->index < firstDropped->index)) {
+    firstDropped = &*unkept;
+  }
+  if (firstDropped == nullptr) {
     pick.reason = "no " + std::string(what);
     return pick;
   }
-  pick.reason = std::to_string(candidates.size()) + " " + std::string(what) + ", none an http or https " +
-                (needsAudioExtension ? "audio address" : "address") + " (first " + Quote(*firstDropped) + ")";
+  pick.reason = std::to_string(candidates.Count()) + " " + std::string(what) + ", none an http or https " +
+                (candidates.AudioOnly() ? "audio address" : "address") + " (first " + Quote(firstDropped->raw) + ")";
   return pick;
 }
 
+CandidateList AddressesOf(const std::vector<std::string>& raws) {
+  CandidateList candidates(false);
+  for (const std::string& raw : raws) candidates.Add(raw);
+  return candidates;
+}
+
 // The content of each meta tag whose property or name is `key`, in order.
-void AddMetaContents(const PageMarkup& markup, std::string_view key, std::vector<std::string_view>& contents) {
+void AddMetaContents(const PageMarkup& markup, std::string_view key, CandidateList& contents) {
   for (const MetaTag& meta : markup.metas) {
     if (EqualsIgnoringAsciiCase(meta.property, key) || EqualsIgnoringAsciiCase(meta.name, key)) {
-      contents.push_back(meta.content);
+      contents.Add(meta.content);
     }
   }
 }
 
 Pick OgAudio(const PageMarkup& markup, std::string_view base) {
-  std::vector<std::string_view> contents;
+  CandidateList contents(false);
   for (const std::string_view property : kOgAudioProperties) AddMetaContents(markup, property, contents);
-  return FirstUsable(contents, base, false, "og:audio meta");
+  return FirstUsable(contents, base, "og:audio meta");
 }
 
 Pick TwitterStream(const PageMarkup& markup, std::string_view base) {
-  std::vector<std::string_view> contents;
+  CandidateList contents(false);
   AddMetaContents(markup, kTwitterStream, contents);
-  return FirstUsable(contents, base, false, "twitter:player:stream meta");
+  return FirstUsable(contents, base, "twitter:player:stream meta");
 }
 
 Pick JsonLd(const PageMarkup& markup, std::string_view base) {
-  std::size_t blocks = 0;
-  std::size_t invalid = 0;
-  std::vector<std::string> urls;
-  for (const ScriptBlock& script : markup.scripts) {
-    std::string_view type = script.type;
-    while (!type.empty() && IsAsciiSpace(type.back())) type.remove_suffix(1);
-    while (!type.empty() && IsAsciiSpace(type.front())) type.remove_prefix(1);
-    if (!EqualsIgnoringAsciiCase(type, "application/ld+json")) continue;
-    ++blocks;
-    JsonLdAudio audio = AudioInJsonLd(script.text);
-    if (!audio.valid) ++invalid;
-    for (std::string& url : audio.contentUrls) urls.push_back(std::move(url));
-  }
+  const std::size_t blocks = markup.jsonLdScripts;
   if (blocks == 0) return {std::nullopt, "no JSON-LD script"};
-  if (urls.empty()) {
+  if (markup.jsonLdUrls.empty()) {
     std::string reason = std::to_string(blocks) + " JSON-LD script" + (blocks == 1 ? "" : "s") +
                          ", no contentUrl of an AudioObject or a MusicRecording's audio";
-    if (invalid > 0) reason += " (" + std::to_string(invalid) + " not valid JSON)";
+    if (markup.invalidJsonLdScripts > 0) reason += " (" + std::to_string(markup.invalidJsonLdScripts) + " not valid JSON)";
     return {std::nullopt, reason};
   }
-  return FirstUsable(std::vector<std::string_view>(urls.begin(), urls.end()), base, false, "JSON-LD contentUrls");
+  return FirstUsable(AddressesOf(markup.jsonLdUrls), base, "JSON-LD contentUrls");
 }
 
 Pick AudioElement(const PageMarkup& markup, std::string_view base) {
   if (markup.audioElements == 0) return {std::nullopt, "no <audio> element"};
-  Pick own = FirstUsable(markup.audioSources, base, false, "<audio src>");
+  Pick own = FirstUsable(AddressesOf(markup.audioSources), base, "<audio src>");
   if (own.address) return own;
-  Pick inner = FirstUsable(markup.sourcesInAudio, base, false, "<source src> inside <audio>");
+  Pick inner = FirstUsable(AddressesOf(markup.sourcesInAudio), base, "<source src> inside <audio>");
   if (inner.address) return inner;
   return {std::nullopt, own.reason + "; " + inner.reason};
 }
 
 Pick Script(const PageMarkup& markup, std::string_view base) {
-  std::vector<std::string_view> values;
-  for (const ScriptBlock& script : markup.scripts) {
-    for (const std::string_view value : NamedScriptValues(script.text)) values.push_back(value);
-  }
-  return FirstUsable(values, base, true, "quoted value of file, url, src, mp3, m4a or audio");
+  return FirstUsable(markup.scriptValues, base, "quoted value of file, url, src, mp3, m4a or audio");
 }
 
-Pick Link(const PageMarkup& markup, std::string_view base) {
-  return FirstUsable(LinkTargets(markup), base, true, "<a href>");
-}
+Pick Link(const PageMarkup& markup, std::string_view base) { return FirstUsable(markup.links, base, "<a href>"); }
 
 // The audio file's name, as a title when the page gives none: the last
 // segment without its extension, percent-escapes decoded.
@@ -179,10 +148,11 @@ std::string CollapseBlanks(std::string_view text) {
 }
 
 std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
-  std::vector<std::string_view> ogTitles;
-  AddMetaContents(markup, "og:title", ogTitles);
-  for (const std::string_view raw : ogTitles) {
-    std::string title = CollapseBlanks(DecodeEntities(PageTextToUtf8(raw, charset)));
+  for (const MetaTag& meta : markup.metas) {
+    if (!EqualsIgnoringAsciiCase(meta.property, "og:title") && !EqualsIgnoringAsciiCase(meta.name, "og:title")) {
+      continue;
+    }
+    std::string title = CollapseBlanks(DecodeEntities(PageTextToUtf8(meta.content, charset)));
     if (!title.empty()) return title;
   }
   if (markup.title) return CollapseBlanks(DecodeEntities(PageTextToUtf8(*markup.title, charset)));
@@ -191,10 +161,14 @@ std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
 
 }  // namespace
 
-GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::string_view> contentType,
-                            std::string_view bytes) {
+void PageFinder::Feed(std::string_view bytes) {
+  if (firstBytes_.size() < kAudioProbeBytes) firstBytes_ += bytes.substr(0, kAudioProbeBytes - firstBytes_.size());
+  scan_.Feed(bytes);
+}
+
+GenericFind PageFinder::Finish(std::string_view pageAddress, std::optional<std::string_view> contentType) {
   GenericFind find;
-  const bool audio = IsAudioResponse(contentType, bytes);
+  const bool audio = IsAudioResponse(contentType, firstBytes_);
   // The address of an audio response counts like any candidate: only as an
   // http or https address.
   if (audio && IsWebAddress(pageAddress)) {
@@ -209,7 +183,7 @@ GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::str
                                      : "no Content-Type, and the first bytes open no audio file";
   find.trace.push_back({AudioSignal::ContentType, false, std::move(reason)});
 
-  const PageMarkup markup = ScanHtml(bytes);
+  const PageMarkup markup = scan_.Finish();
   std::string base(pageAddress);
   if (markup.baseHref) {
     if (auto resolved = CleanCandidate(*markup.baseHref, pageAddress)) base = std::move(*resolved);
@@ -237,6 +211,13 @@ GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::str
   find.title = PageTitle(markup, ChoosePageCharset(markup.declaredCharset, contentType));
   if (find.title.empty() && !find.audioAddress.empty()) find.title = FileNameTitle(find.audioAddress);
   return find;
+}
+
+GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::string_view> contentType,
+                            std::string_view bytes) {
+  PageFinder finder;
+  finder.Feed(bytes);
+  return finder.Finish(pageAddress, contentType);
 }
 
 }  // namespace tunelark

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resolver/generic/audio_signal.h"
+#include "resolver/generic/html_scan.h"
 
 namespace tunelark {
 
@@ -28,6 +29,20 @@ struct GenericFind {
   std::string title;         // UTF-8, for display; may be empty
   std::optional<AudioSignal> signal;  // the one that gave the address
   std::vector<SignalTry> trace;       // each signal tried, in order
+};
+
+// The finder fed a page piece by piece as it arrives, giving what
+// FindAudioInPage gives for the whole page without holding the page.
+class PageFinder {
+ public:
+  void Feed(std::string_view bytes);
+  // Once, when the page has ended: `pageAddress` and `contentType` as for
+  // FindAudioInPage.
+  GenericFind Finish(std::string_view pageAddress, std::optional<std::string_view> contentType);
+
+ private:
+  std::string firstBytes_;  // those that tell an audio response from a page
+  HtmlScan scan_;
 };
 
 // `pageAddress` is the address the bytes came from, `contentType` the

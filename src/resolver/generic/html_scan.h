@@ -1,54 +1,68 @@
-// One pass over a page's markup that keeps what the finder looks at: meta
-// tags, the title, <base href>, <audio> and its <source>s, scripts and
-// links. Values are views into the page, raw: entities and escapes are
-// undone later, by the candidate's cleaning.
+// One walk over a page's markup that keeps what the finder looks at (see
+// page_markup.h), made as the page arrives: bytes are fed as they come, and
+// only what the walk has not yet settled is held, as a rule part of a tag.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
+
+#include "resolver/generic/page_markup.h"
 
 namespace tunelark {
 
-struct MetaTag {
-  std::string_view property;  // empty when absent
-  std::string_view name;
-  std::string_view content;
-};
-
-struct ScriptBlock {
-  std::string_view type;  // empty when absent
-  std::string_view text;  // between <script ...> and </script>
-};
-
-struct PageMarkup {
-  std::string_view page;  // what was scanned
-  std::vector<MetaTag> metas;
-  std::optional<std::string_view> title;     // text of the first <title>
-  std::optional<std::string_view> baseHref;  // of the first <base> that has one
-  // <meta charset>, or the charset of <meta http-equiv="Content-Type">,
-  // whichever comes first.
-  std::optional<std::string_view> declaredCharset;
-  std::size_t audioElements = 0;
-  std::vector<std::string_view> audioSources;    // src or data-src of <audio>
-  std::vector<std::string_view> sourcesInAudio;  // src or data-src of <source> inside <audio>
-  std::vector<ScriptBlock> scripts;
-  // Where each <a> tag's name begins; its href is read only when links are
-  // asked for, the last of the signals.
-  std::vector<std::size_t> linkTags;
-};
-
-// Linear in the page's length. Comments (<!-- -->) are passed over whole:
+// Linear in the page's length, however it is cut into pieces, and giving
+// the same markup for any cut. Comments (<!-- -->) are passed over whole:
 // what a site commented out is markup it retired, not what the page plays,
 // and a browser never sees it. The text of <script>, <style>, <title> and
 // <textarea> runs to its end tag, whatever it holds; so a script's old
 // "<!--" wrapper does not hide it. Only the tags the finder reads have
 // their attributes read; the walk goes on after any other tag's name, so
-// an unclosed quote in one tag cannot swallow the rest of the page.
-PageMarkup ScanHtml(std::string_view page);
+// an unclosed quote in one tag cannot swallow the rest of the page. A
+// link's tag is read up to the next link at most.
+// A tag's attributes as read; one is reused from tag to tag, so that a
+// page of many tags costs no allocation each.
+struct StartTag;
 
-// The href of each <a> of the page, in order.
-std::vector<std::string_view> LinkTargets(const PageMarkup& markup);
+class HtmlScan {
+ public:
+  HtmlScan();
+  ~HtmlScan();
+  HtmlScan(HtmlScan&&) noexcept;
+  HtmlScan& operator=(HtmlScan&&) noexcept;
+
+  // The next bytes of the page.
+  void Feed(std::string_view bytes);
+  // The page has ended: what it held.
+  PageMarkup Finish();
+
+ private:
+  // `page` is the window, or the bytes fed when nothing was held.
+  void Walk(std::string_view page, bool atEnd);
+  void ReadLink(std::string_view page, std::size_t limit);
+  void SettleLink(std::string_view page);
+
+  // The page's bytes the walk still needs; the places below count from its
+  // start.
+  std::string window_;
+  std::size_t at_ = 0;
+  // A step that ran out of bytes is tried again once the window reaches
+  // this size: the bytes it waits for at least doubled, so that a long
+  // comment or script costs a linear walk, not one per piece.
+  std::size_t retryAt_ = 0;
+  // Where the name of the last link begins while its tag may still need the
+  // next link's place to be read.
+  std::optional<std::size_t> pendingLink_;
+  std::size_t linkRetryAt_ = 0;
+  bool insideAudio_ = false;
+  std::unique_ptr<StartTag> tag_;
+  PageMarkup markup_;
+};
+
+// The markup of a whole page.
+PageMarkup ScanHtml(std::string_view page);
 
 // The charset parameter of a Content-Type value ("text/html; charset=gbk"),
 // quotes removed; nothing when it has none.

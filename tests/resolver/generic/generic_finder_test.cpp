@@ -54,6 +54,25 @@ TEST_P(GenericFinderPages, GiveTheExpectedAudioSignalAndTitle) {
   }
 }
 
+// A page read as it arrives is cut anywhere: inside a tag's name, a quoted
+// value, a comment's "-->", a script's end tag. Whatever the cuts, the
+// finder gives what it gives for the whole page, trace included.
+TEST_P(GenericFinderPages, GiveTheSameWhereverThePageIsCut) {
+  const PageCase& c = GetParam();
+  const std::optional<std::string_view> type =
+      c.contentType ? std::optional<std::string_view>(*c.contentType) : std::nullopt;
+  const GenericFind whole = FindAudioInPage(c.pageAddress, type, c.body);
+  for (const std::size_t piece : {1, 2, 3, 7, 64, 65}) {
+    PageFinder finder;
+    for (std::size_t at = 0; at < c.body.size(); at += piece) finder.Feed(std::string_view(c.body).substr(at, piece));
+    const GenericFind cut = finder.Finish(c.pageAddress, type);
+    EXPECT_EQ(cut.audioAddress, whole.audioAddress) << piece;
+    EXPECT_EQ(cut.title, whole.title) << piece;
+    ASSERT_EQ(cut.trace.size(), whole.trace.size()) << piece;
+    for (std::size_t i = 0; i < cut.trace.size(); ++i) EXPECT_EQ(cut.trace[i].note, whole.trace[i].note) << piece;
+  }
+}
+
 std::string Html(std::string_view head, std::string_view body = "") {
   return "<!DOCTYPE html><html><head>" + std::string(head) + "</head><body>" + std::string(body) + "</body></html>";
 }

@@ -1,0 +1,45 @@
+// What the finder keeps of a page's markup as the page goes by: meta tags,
+// the title, <base href>, <audio> and its <source>s, what scripts and links
+// offer. Values are copies, raw: entities and escapes are undone later, by
+// the candidate's cleaning. Scripts are read as each one ends, so that
+// nothing of a script outlives it but what the signals take from it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resolver/generic/candidate_list.h"
+
+namespace tunelark {
+
+struct MetaTag {
+  std::string property;  // empty when absent
+  std::string name;
+  std::string content;
+};
+
+struct PageMarkup {
+  std::vector<MetaTag> metas;
+  std::optional<std::string> title;     // text of the first <title>
+  std::optional<std::string> baseHref;  // of the first <base> that has one
+  // <meta charset>, or the charset of <meta http-equiv="Content-Type">,
+  // whichever comes first.
+  std::optional<std::string> declaredCharset;
+  std::size_t audioElements = 0;
+  std::vector<std::string> audioSources;    // src or data-src of <audio>
+  std::vector<std::string> sourcesInAudio;  // src or data-src of <source> inside <audio>
+  std::size_t jsonLdScripts = 0;
+  std::size_t invalidJsonLdScripts = 0;
+  std::vector<std::string> jsonLdUrls;  // contentUrls, in order
+  CandidateList scriptValues{true};     // the named quoted values of every script
+  CandidateList links{true};            // the href of every <a>
+
+  // A script as it ends: JSON-LD read for its audio, and any script for
+  // its named values.
+  void AddScript(std::string_view type, std::string_view text);
+};
+
+}  // namespace tunelark
