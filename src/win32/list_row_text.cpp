@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "download_list/list_window_texts.h"
 #include "win32/list_window_texts.h"
 
 namespace tunelark::win32 {
@@ -47,6 +48,8 @@ std::string StateText(const Song& song) {
     case SongState::Queued: text = list_text::kQueued; break;
     case SongState::Resolving: text = list_text::kResolving; break;
     case SongState::Downloading: text = list_text::kDownloading; break;
+    // This build converts nothing; a list file of another may hold it.
+    case SongState::Converting: text = list_window::kConverting; break;
     case SongState::Paused: text = list_text::kPaused; break;
     case SongState::Done: text = list_text::kDone; break;
     case SongState::Failed: text = std::string(list_text::kFailedPrefix) + song.reason; break;
