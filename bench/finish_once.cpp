@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/song_finish.h"
+#include "finish/song_finish.h"
 
 int main(int argc, char** argv) {
   if (argc < 4 || argc > 5) {

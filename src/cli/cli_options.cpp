@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/site_detection.h"
-#include "cli/song_finish.h"
+#include "finish/song_finish.h"
 #include "cli/title_tag.h"
 #include "resolver/site_table.h"
 

@@ -6,29 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "finish/finish_settings.h"
+
 namespace tunelark {
 
 inline constexpr std::string_view kAudioFormats[] = {"mp3", "m4a", "opus", "flac", "wav", "best"};
-inline constexpr std::string_view kDefaultAudioFormat = "mp3";
-inline constexpr int kDefaultVbrLevel = 2;
-inline constexpr int kWorstVbrLevel = 10;
-
-struct AudioQuality {
-  int vbrLevel = kDefaultVbrLevel;  // LAME's VBR level, 0 the best
-  long bitRate = 0;                 // bits a second; when set, in place of the level
-};
-
-struct FinishSettings {
-  bool extract = false;                             // -x
-  std::string format{kDefaultAudioFormat};          // --audio-format
-  AudioQuality quality;                             // --audio-quality
-  bool replayGain = false;                          // --replaygain
-  bool normalize = false;                           // --normalize
-  bool keepOriginal = false;                        // -k
-
-  // Whether a downloaded song is finished at all.
-  bool Any() const { return extract || replayGain; }
-};
 
 // "mp3", "m4a", "opus", "flac", "wav" or "best" as the list names them,
 // in any case; nothing for another word.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/console_view.h"
-#include "cli/song_finish.h"
+#include "finish/song_finish.h"
 #include "download_list/found_audio_address.h"
 
 namespace tunelark {

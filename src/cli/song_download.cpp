@@ -4,7 +4,7 @@
 
 #include "cli/output_format.h"
 #include "cli/song_file_name.h"
-#include "cli/song_finish.h"
+#include "finish/song_finish.h"
 #include "cli/title_tag.h"
 #include "download/audio_kind.h"
 #include "download/download.h"
@@ -25,15 +25,6 @@ SongFile::Outcome OutcomeOf(DownloadOutcome outcome) {
   }
   return SongFile::Outcome::Failed;
 }
-
-// The name a converted song's file has until it is complete.
-std::filesystem::path ConvertingName(const std::filesystem::path& target) {
-  std::filesystem::path name = target;
-  name += ".converting";
-  return name;
-}
-
-std::string NotPlayable(std::string_view reason) { return "the file is not playable audio: " + std::string(reason); }
 
 // What finishing found out while the download's file was still unfinished.
 struct EarlyFinish {

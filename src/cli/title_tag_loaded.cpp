@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "cli/program_module.h"
+#include "finish/program_module.h"
 #include "cli/title_tag.h"
 #include "cli/title_tag_module.h"
 #include "text/utf8_path.h"

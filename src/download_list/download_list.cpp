@@ -108,6 +108,7 @@ std::optional<SongId> DownloadList::AddResolved(ResolvedSong resolved) {
     song.audioAddress = std::move(resolved.audioAddress);
     song.folder = resolved.folder.empty() ? options_.folder : std::move(resolved.folder);
     song.chosenName = std::move(resolved.chosenName);
+    song.format = resolved.format;
     id = AppendLocked(std::move(song)).song.id;
     TouchLocked(due);
   }
@@ -124,8 +125,13 @@ void DownloadList::Restore(std::vector<Song> songs) {
       if (ListedLocked(song.playPage)) continue;
       // A song cut off under way starts over as queued: a download goes on
       // from its FILE.part, a resolve is run again.
-      if (song.state == SongState::Resolving || song.state == SongState::Downloading) song.state = SongState::Queued;
+      // One cut off while converting starts that again from its download.
+      if (song.state == SongState::Resolving || song.state == SongState::Downloading ||
+          song.state == SongState::Converting) {
+        song.state = SongState::Queued;
+      }
       song.bytesPerSecond = 0;
+      song.converted = 0;
       AppendLocked(std::move(song));
     }
     TouchLocked(due);
@@ -165,6 +171,11 @@ void Requeue(Song& song) {
     if (song.siteKey.empty()) return;
     song.audioAddress.clear();
     song.notices.clear();
+    // A download that did not convert is fetched anew, in its place.
+    if (song.downloaded) {
+      song.downloaded = false;
+      song.again = true;
+    }
   }
   song.reason.clear();
   song.state = SongState::Queued;
@@ -208,6 +219,7 @@ void DownloadList::DownloadAgain(const std::vector<SongId>& ids) {
   ForEach(ids, [](Entry& entry) {
     if (!Finished(entry.song.state)) return;
     entry.song.again = true;
+    entry.song.downloaded = false;
     entry.song.reason.clear();
     entry.song.bytes = 0;
     entry.song.state = SongState::Queued;
@@ -266,6 +278,11 @@ void DownloadList::SetNameTemplate(std::string nameTemplate) {
   options_.nameTemplate = std::move(nameTemplate);
 }
 
+void DownloadList::SetFinish(SongFinish finish) {
+  const std::lock_guard lock(mutex_);
+  finish_ = finish;
+}
+
 // --- reading --------------------------------------------------------------
 
 std::vector<Song> DownloadList::SnapshotLocked() const {
@@ -297,7 +314,8 @@ ListCounts DownloadList::Counts() const {
     ++counts.total;
     switch (entry.song.state) {
       case SongState::Resolving:
-      case SongState::Downloading: ++counts.downloading; break;
+      case SongState::Downloading:
+      case SongState::Converting: ++counts.downloading; break;
       case SongState::Queued: ++counts.queued; break;
       case SongState::Done: ++counts.done; break;
       case SongState::Failed: ++counts.failed; break;
@@ -407,15 +425,13 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
     song.audioAddress = std::move(resolved.audioAddress);
   }
 
-  if (options_.archive != nullptr && !song.again && options_.archive->Contains(song.siteKey, song.audioAddress)) {
+  if (options_.archive != nullptr && !song.again && !song.downloaded &&
+      options_.archive->Contains(song.siteKey, song.audioAddress)) {
     song.state = SongState::Skipped;
     song.reason = kAlreadyDownloadedReason;
     return;
   }
 
-  song.state = SongState::Downloading;
-  song.bytesPerSecond = 0;
-  entry.sampled = false;
   SongDownload request;
   request.playPage = song.playPage;
   request.siteKey = song.siteKey;
@@ -425,6 +441,18 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
   request.chosenName = song.chosenName;
   request.nameTemplate = options_.nameTemplate;
   request.overwrite = song.again || !song.chosenName.empty();
+  request.finish = finish_;
+  if (song.format) request.finish.format = *song.format;
+  std::error_code error;
+  // A download that was to be finished, unless its file has gone since.
+  if (song.downloaded && !song.file.empty() && std::filesystem::is_regular_file(song.file, error)) {
+    FinishDownloaded(entry, lock, request);
+    return;
+  }
+  song.downloaded = false;
+  song.state = SongState::Downloading;
+  song.bytesPerSecond = 0;
+  entry.sampled = false;
   Due started;
   TouchLocked(started);
   lock.unlock();
@@ -450,12 +478,7 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
         entry.sampleTime = now;
         entry.sampleBytes = update.bytes;
       }
-      dirty_ = true;
-      saving_.notify_one();
-      if (now - lastProgressNotice_ >= kProgressNoticeInterval) {
-        lastProgressNotice_ = now;
-        due.changed = true;
-      }
+      due.changed = ProgressNoticeDueLocked();
     }
     Call(due);
   };
@@ -468,6 +491,13 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
   lock.lock();
   if (!result.file.empty()) song.file = result.file;
   if (result.outcome == TransferResult::Outcome::Cancelled || stopped()) return;
+  if (result.outcome == TransferResult::Outcome::Saved && request.finish.Any()) {
+    song.downloaded = true;
+    song.again = false;
+    if (song.total) song.bytes = *song.total;
+    FinishDownloaded(entry, lock, request);
+    return;
+  }
   switch (result.outcome) {
     case TransferResult::Outcome::Saved:
     case TransferResult::Outcome::Kept:
@@ -486,6 +516,68 @@ void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
       song.reason = std::move(result.reason);
       return;
     case TransferResult::Outcome::Cancelled: return;
+  }
+}
+
+bool DownloadList::ProgressNoticeDueLocked() {
+  dirty_ = true;
+  saving_.notify_one();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProgressNotice_ < kProgressNoticeInterval) return false;
+  lastProgressNotice_ = now;
+  return true;
+}
+
+// Runs with the lock held, letting go of it while the runner converts. The
+// download stays until the finished file is complete, and stays for good
+// when the finishing fails, so that nothing of the song is lost.
+void DownloadList::FinishDownloaded(Entry& entry, std::unique_lock<std::mutex>& lock, const SongDownload& request) {
+  Song& song = entry.song;
+  song.state = SongState::Converting;
+  song.converted = 0;
+  song.bytesPerSecond = 0;
+  const std::filesystem::path file = song.file;
+  Due started;
+  TouchLocked(started);
+  lock.unlock();
+  Call(started);
+
+  const auto progress = [this, &entry](double share) {
+    Due due;
+    {
+      const std::lock_guard progressLock(mutex_);
+      entry.song.converted = std::clamp(share, 0.0, 1.0);
+      due.changed = ProgressNoticeDueLocked();
+    }
+    Call(due);
+  };
+  FinishResult result;
+  try {
+    result = runner_.Finish(request, file, progress, entry.cancel);
+  } catch (const std::exception& error) {
+    result = {FinishResult::Outcome::Failed, {}, error.what()};
+  }
+  lock.lock();
+  if (result.outcome == FinishResult::Outcome::Cancelled || entry.cancel.load() || closing_) return;
+  song.converted = 0;
+  switch (result.outcome) {
+    case FinishResult::Outcome::Done:
+    case FinishResult::Outcome::Kept:
+      song.state = SongState::Done;
+      song.downloaded = false;
+      song.file = result.file;
+      if (result.outcome == FinishResult::Outcome::Kept) song.notices.push_back({std::string(kKeptFileNotice), {}});
+      if (options_.archive != nullptr) {
+        if (auto failure = options_.archive->Add(song.siteKey, song.audioAddress)) {
+          song.notices.push_back({std::move(*failure), {}});
+        }
+      }
+      return;
+    case FinishResult::Outcome::Failed:
+      song.state = SongState::Failed;
+      song.reason = std::move(result.reason);
+      return;
+    case FinishResult::Outcome::Cancelled: return;
   }
 }
 

@@ -27,6 +27,7 @@
 #include "download_list/output_template.h"
 #include "download_list/list_limits.h"
 #include "download_list/song.h"
+#include "download_list/song_format.h"
 #include "download_list/song_runner.h"
 
 namespace tunelark {
@@ -60,6 +61,7 @@ struct ResolvedSong {
   std::string audioAddress;
   std::filesystem::path folder;  // empty: the list's folder
   std::string chosenName;        // empty: from the file name template
+  std::optional<SongFormat> format;  // empty: the list's setting
 };
 
 struct AddResult {
@@ -70,7 +72,7 @@ struct AddResult {
 // For the status line.
 struct ListCounts {
   std::size_t total = 0;
-  std::size_t downloading = 0;  // resolving or downloading
+  std::size_t downloading = 0;  // resolving, downloading or converting
   std::size_t queued = 0;
   std::size_t done = 0;
   std::size_t failed = 0;
@@ -112,6 +114,9 @@ class DownloadList {
   void SetSongsAtOnce(int count);  // kept within 1 to kMaxSongsAtOnce
   void SetFolder(std::filesystem::path folder);
   void SetNameTemplate(std::string nameTemplate);
+  // What becomes of each downloaded song without a format of its own, for
+  // the songs that begin their download from now on; at first nothing.
+  void SetFinish(SongFinish finish);
 
   std::vector<Song> Snapshot() const;
   std::optional<Song> Find(SongId id) const;
@@ -148,10 +153,14 @@ class DownloadList {
 
   void Work();
   void RunSong(Entry& entry, std::unique_lock<std::mutex>& lock);
+  void FinishDownloaded(Entry& entry, std::unique_lock<std::mutex>& lock, const SongDownload& request);
+  // Progress of a running song noted; true when the window is due a word.
+  bool ProgressNoticeDueLocked();
   void SaveLoop();
 
   SongRunner& runner_;
   ListOptions options_;
+  SongFinish finish_;
   const ListHooks hooks_;
 
   mutable std::mutex mutex_;

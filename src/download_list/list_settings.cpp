@@ -14,6 +14,8 @@ constexpr std::string_view kFolderKey = "folder";
 constexpr std::string_view kSongsAtOnceKey = "songs_at_once";
 constexpr std::string_view kNameTemplateKey = "file_name_template";
 constexpr std::string_view kWatchClipboardKey = "watch_clipboard";
+constexpr std::string_view kFormatKey = "format";
+constexpr std::string_view kEvenLoudnessKey = "even_loudness";
 
 std::optional<bool> Flag(std::string_view value) {
   if (value == "true") return true;
@@ -46,6 +48,12 @@ std::optional<std::string> ReadLine(std::string_view line, ListSettings& setting
     const std::optional<bool> flag = Flag(value);
     if (!flag) return "clipboard watching is neither true nor false";
     settings.watchClipboard = *flag;
+  } else if (key == kFormatKey) {
+    // A format of a newer version (or a typo) converts nothing rather than
+    // throwing away the user's other settings.
+    settings.finish.format = SongFormatNamed(value).value_or(SongFinish{}.format);
+  } else if (key == kEvenLoudnessKey) {
+    settings.finish.evenLoudness = Flag(value).value_or(SongFinish{}.evenLoudness);
   }
   return std::nullopt;
 }
@@ -76,6 +84,8 @@ std::string SettingsText(const ListSettings& settings) {
   text += std::string(kSongsAtOnceKey) + '=' + std::to_string(settings.songsAtOnce) + '\n';
   text += std::string(kNameTemplateKey) + '=' + settings.nameTemplate + '\n';
   text += std::string(kWatchClipboardKey) + '=' + (settings.watchClipboard ? "true" : "false") + '\n';
+  text += std::string(kFormatKey) + '=' + std::string(SongFormatName(settings.finish.format)) + '\n';
+  text += std::string(kEvenLoudnessKey) + '=' + (settings.finish.evenLoudness ? "true" : "false") + '\n';
   return text;
 }
 

@@ -9,6 +9,7 @@
 
 #include "download_list/list_limits.h"
 #include "download_list/output_template.h"
+#include "download_list/song_format.h"
 #include "net/failure.h"
 
 namespace tunelark {
@@ -20,6 +21,8 @@ struct ListSettings {
   int songsAtOnce = kDefaultSongsAtOnce;
   std::string nameTemplate{kDefaultOutputTemplate};
   bool watchClipboard = false;
+  // Applied to every downloaded song that was not given its own format.
+  SongFinish finish;
 };
 
 // The settings a first start has: songs go to the music folder.
@@ -35,7 +38,8 @@ struct LoadedSettings {
 };
 
 // The defaults when there is no file yet. Keys this version does not know
-// are passed over, so that an older program reads a newer file.
+// are passed over, so that an older program reads a newer file; so are
+// formats it does not know, which leave the song's file as it comes.
 LoadedSettings LoadSettings(const std::filesystem::path& file);
 
 // The reason when the file could not be written.

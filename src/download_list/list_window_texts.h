@@ -42,11 +42,18 @@ inline constexpr std::string_view kCancel = "取消";
 inline constexpr std::string_view kFolder = "保存到：";
 inline constexpr std::string_view kChooseFolder = "选择…";
 inline constexpr std::string_view kSongsAtOnce = "同时下载：";
+inline constexpr std::string_view kFormat = "格式：";
+inline constexpr std::string_view kEvenLoudness = "音量统一";
+// The formats, in the order of SongFormat.
+inline constexpr std::string_view kFormats[] = {"原样", "MP3", "M4A"};
+// Why the two are greyed out when the finishing module is missing.
+inline constexpr std::string_view kFinishingMissing = "转换模块未安装，无法转换格式或统一音量";
 
 // The song states a row shows; a failed song adds its reason.
 inline constexpr std::string_view kQueued = "排队";
 inline constexpr std::string_view kResolving = "解析中";
 inline constexpr std::string_view kDownloading = "下载中";
+inline constexpr std::string_view kConverting = "转换中";  // and the share done, "转换中 42%"
 inline constexpr std::string_view kPaused = "已暂停";
 inline constexpr std::string_view kDone = "完成";
 inline constexpr std::string_view kFailedPrefix = "失败：";

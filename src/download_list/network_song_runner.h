@@ -1,6 +1,7 @@
 // The songs of the download list resolved by the sites' recipes over page
 // fetch and downloaded by the download core: the play page as Referer,
-// FILE.part resumed, broken transfers retried, safe names.
+// FILE.part resumed, broken transfers retried, safe names; then finished by
+// the finishing module when the list asks for it.
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,8 @@ class NetworkSongRunner final : public SongRunner {
   TransferResult Download(const SongDownload& request,
                           const std::function<void(const TransferProgress&)>& progress,
                           const CancelFlag& cancel) override;
+  FinishResult Finish(const SongDownload& request, const std::filesystem::path& file,
+                      const std::function<void(double)>& progress, const CancelFlag& cancel) override;
 
  private:
   // The MixDJ row's notice is due once for the runner's life, and belongs

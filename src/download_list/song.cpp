@@ -9,10 +9,11 @@
 namespace tunelark {
 namespace {
 
-constexpr std::array<std::pair<SongState, std::string_view>, 7> kStateNames{{
+constexpr std::array<std::pair<SongState, std::string_view>, 8> kStateNames{{
     {SongState::Queued, "queued"},
     {SongState::Resolving, "resolving"},
     {SongState::Downloading, "downloading"},
+    {SongState::Converting, "converting"},
     {SongState::Paused, "paused"},
     {SongState::Done, "done"},
     {SongState::Failed, "failed"},
@@ -22,7 +23,8 @@ constexpr std::array<std::pair<SongState, std::string_view>, 7> kStateNames{{
 }  // namespace
 
 bool IsActive(SongState state) {
-  return state == SongState::Queued || state == SongState::Resolving || state == SongState::Downloading;
+  return state == SongState::Queued || state == SongState::Resolving || state == SongState::Downloading ||
+         state == SongState::Converting;
 }
 
 std::string_view SiteColumnText(const Song& song) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "download_list/song_format.h"
+
 namespace tunelark {
 
 using SongId = std::uint64_t;
@@ -17,6 +19,7 @@ enum class SongState {
   Queued,
   Resolving,
   Downloading,
+  Converting,  // downloaded, and being finished: converted, measured, tagged
   Paused,
   Done,
   Failed,   // `reason` says why
@@ -49,6 +52,13 @@ struct Song {
   std::vector<SongNotice> notices;
   // Downloaded again although the archive lists it, replacing the file.
   bool again = false;
+  // The format chosen for this song alone (the save dialog's file type);
+  // without one, the list's setting applies.
+  std::optional<SongFormat> format;
+  // `file` holds the whole download, which is still to be finished: a song
+  // stopped while converting starts again from it.
+  bool downloaded = false;
+  double converted = 0;  // share of the finishing done, while converting
 };
 
 // Whether the song has more to do before it ends: it waits, or runs.

@@ -25,6 +25,8 @@ std::string Bytes(std::uint64_t bytes) {
 
 std::string Count(std::size_t count) { return std::to_string(count); }
 
+int ConvertedPercent(const Song& song) { return static_cast<int>(std::clamp(song.converted, 0.0, 1.0) * 100); }
+
 }  // namespace
 
 std::string SongStateText(const Song& song) {
@@ -33,6 +35,9 @@ std::string SongStateText(const Song& song) {
     case SongState::Queued: text = list_window::kQueued; break;
     case SongState::Resolving: text = list_window::kResolving; break;
     case SongState::Downloading: text = list_window::kDownloading; break;
+    case SongState::Converting:
+      text = std::string(list_window::kConverting) + ' ' + std::to_string(ConvertedPercent(song)) + '%';
+      break;
     case SongState::Paused: text = list_window::kPaused; break;
     case SongState::Done: text = list_window::kDone; break;
     case SongState::Failed: text = std::string(list_window::kFailedPrefix) + song.reason; break;
@@ -69,6 +74,7 @@ std::string SongSpeedText(std::uint64_t bytesPerSecond) {
 
 std::optional<int> SongPermille(const Song& song) {
   if (song.state == SongState::Done) return 1000;
+  if (song.state == SongState::Converting) return static_cast<int>(std::clamp(song.converted, 0.0, 1.0) * 1000);
   if (!song.total || *song.total == 0) return std::nullopt;
   return static_cast<int>(std::min<std::uint64_t>(song.bytes, *song.total) * 1000 / *song.total);
 }

@@ -13,8 +13,8 @@
 
 namespace tunelark {
 
-// "下载中", "已暂停", "失败：the server answered with status 404", ...; a
-// song's notices follow its state after "；".
+// "下载中", "转换中 42%", "已暂停", "失败：the server answered with status
+// 404", ...; a song's notices follow its state after "；".
 std::string SongStateText(const Song& song);
 
 // The song's notices, a line each, for the row's tooltip.
@@ -30,7 +30,8 @@ std::string SongSizeText(std::uint64_t bytes, std::optional<std::uint64_t> total
 // "512.0 KiB/s", or "" when the song is not moving.
 std::string SongSpeedText(std::uint64_t bytesPerSecond);
 
-// The bar's fill in thousandths, when the total is known (or the song done).
+// The bar's fill in thousandths, when the total is known (or the song done);
+// while converting, the conversion's.
 std::optional<int> SongPermille(const Song& song);
 
 // "25%" of the bar, or "" with no bar.

@@ -1,5 +1,5 @@
-// What the download list asks of the outside world for a song: its resolve
-// and its download. The list schedules; a runner does the work, on the
+// What the download list asks of the outside world for a song: its resolve,
+// its download, and its finishing. The list schedules; a runner does the work, on the
 // list's threads. The network runner is network_song_runner.h; tests put in
 // one of their own.
 #pragma once
@@ -39,6 +39,10 @@ struct SongDownload {
   std::string chosenName;  // used as it is when not empty
   std::string nameTemplate;
   bool overwrite = false;
+  // What becomes of the file once it is downloaded. A chosen name takes the
+  // downloaded kind's extension when the song is to be converted, so that
+  // the file never carries the extension of a format it is not yet in.
+  SongFinish finish;
 };
 
 struct TransferProgress {
@@ -59,6 +63,18 @@ struct TransferResult {
   std::string reason;          // UTF-8, why it failed
 };
 
+struct FinishResult {
+  enum class Outcome {
+    Done,
+    Kept,       // a file of the converted song's name was there and stays
+    Failed,     // the download stays as it came
+    Cancelled,  // nothing of the conversion is left
+  };
+  Outcome outcome = Outcome::Failed;
+  std::filesystem::path file;  // the finished song
+  std::string reason;          // UTF-8, why it failed
+};
+
 class SongRunner {
  public:
   virtual ~SongRunner() = default;
@@ -69,6 +85,14 @@ class SongRunner {
   virtual TransferResult Download(const SongDownload& request,
                                   const std::function<void(const TransferProgress&)>& progress,
                                   const CancelFlag& cancel) = 0;
+  // The downloaded `file` finished as `request.finish` asks: converted into
+  // a file of its own, complete before it takes its name, after which the
+  // download goes; or measured and tagged in place. `progress` is told the
+  // share done, from 0 to 1. A runner that cannot finish songs fails them.
+  virtual FinishResult Finish(const SongDownload& /*request*/, const std::filesystem::path& /*file*/,
+                              const std::function<void(double)>& /*progress*/, const CancelFlag& /*cancel*/) {
+    return {FinishResult::Outcome::Failed, {}, "songs cannot be converted here"};
+  }
 };
 
 }  // namespace tunelark

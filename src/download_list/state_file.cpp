@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 Json SongJson(const Song& song) {
   Json notices = Json::array();
   for (const SongNotice& notice : song.notices) notices.push_back({{"text", notice.text}, {"title", notice.title}});
-  return {
+  Json json = {
       {"page", EscapeUnsendableBytes(song.playPage)},
       {"site", song.siteKey},
       {"title", song.title},
@@ -33,7 +33,10 @@ Json SongJson(const Song& song) {
       {"total", song.total ? Json(*song.total) : Json(nullptr)},
       {"notices", std::move(notices)},
       {"again", song.again},
+      {"downloaded", song.downloaded},
   };
+  if (song.format) json["format"] = SongFormatName(*song.format);
+  return json;
 }
 
 // Each reader takes a member of the object, or fails on a wrong type; a
@@ -61,6 +64,14 @@ bool ReadCount(const Json& object, const char* key, std::uint64_t& out) {
   return true;
 }
 
+bool ReadFlag(const Json& object, const char* key, bool& out) {
+  const auto found = object.find(key);
+  if (found == object.end()) return true;
+  if (!found->is_boolean()) return false;
+  out = found->get<bool>();
+  return true;
+}
+
 bool ReadSong(const Json& object, Song& song) {
   if (!object.is_object()) return false;
   std::string state;
@@ -78,10 +89,11 @@ bool ReadSong(const Json& object, Song& song) {
     if (!total->is_number_unsigned()) return false;
     song.total = total->get<std::uint64_t>();
   }
-  if (const auto again = object.find("again"); again != object.end()) {
-    if (!again->is_boolean()) return false;
-    song.again = again->get<bool>();
-  }
+  if (!ReadFlag(object, "again", song.again) || !ReadFlag(object, "downloaded", song.downloaded)) return false;
+  // A format of a newer version leaves the song to the list's setting.
+  std::string format;
+  if (!ReadText(object, "format", format)) return false;
+  song.format = SongFormatNamed(format);
   if (const auto notices = object.find("notices"); notices != object.end()) {
     if (!notices->is_array()) return false;
     for (const Json& item : *notices) {

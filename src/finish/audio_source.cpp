@@ -1,5 +1,6 @@
 #include "finish/audio_source.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,8 @@ constexpr double kShortfallSeconds = 0.5;
 constexpr double kShortfallShare = 0.02;
 // Broken packets a song may hold before it counts as unplayable.
 constexpr int kMaxBrokenPackets = 32;
+// Progress is told in steps of a thousandth at the finest.
+constexpr double kProgressStep = 0.001;
 
 }  // namespace
 
@@ -59,8 +62,29 @@ std::optional<double> AudioSource::StatedDuration() const {
   return std::nullopt;
 }
 
+void AudioSource::TellProgress(int (*progress)(void*, double), void* context, int passes) {
+  progress_ = progress;
+  progressContext_ = context;
+  passes_ = std::max(passes, 1);
+}
+
+bool AudioSource::ReportProgress() {
+  if (progress_ == nullptr || format_->pb == nullptr) return true;
+  const std::int64_t size = avio_size(format_->pb);
+  const std::int64_t at = avio_tell(format_->pb);
+  const double read = size > 0 && at >= 0 ? std::min(static_cast<double>(at) / static_cast<double>(size), 1.0) : 0;
+  const double share = std::min((pass_ + read) / passes_, 1.0);
+  if (share < toldShare_ + kProgressStep) return true;
+  toldShare_ = share;
+  return progress_(progressContext_, share) == 0;
+}
+
 bool AudioSource::NextPacket(AVPacket* packet, Failure& failure) {
   read_ = true;
+  if (!ReportProgress()) {
+    failure = "stopped";
+    return false;
+  }
   while (true) {
     const int error = av_read_frame(format_.get(), packet);
     if (error == AVERROR_EOF) return false;
@@ -83,6 +107,7 @@ Failure AudioSource::Shortfall(double seconds) const {
 
 Failure AudioSource::Rewind() {
   if (!read_) return std::nullopt;
+  ++pass_;
   if (const int error = av_seek_frame(format_.get(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD); error < 0) {
     // Some demuxers seek only by byte.
     if (av_seek_frame(format_.get(), streamIndex_, 0, AVSEEK_FLAG_BYTE) < 0) {

@@ -31,8 +31,12 @@ class AudioSource {
   // leaving it to a guess from the bit rate.
   std::optional<double> StatedDuration() const;
 
+  // Who NextPacket tells how far the reading got (FinishRequest::progress),
+  // and how many times the song will be read through in all.
+  void TellProgress(int (*progress)(void*, double), void* context, int passes);
+
   // The audio stream's next packet; false at the end, with `failure` set
-  // when the end was a read error.
+  // when the end was a read error or the one told of progress said stop.
   bool NextPacket(AVPacket* packet, Failure& failure);
 
   // Decodes the whole stream from the start, handing each frame to `sink`,
@@ -48,6 +52,8 @@ class AudioSource {
  private:
   Failure OpenDecoder();
   Failure Rewind();
+  // False when the one told of progress wants the work stopped.
+  bool ReportProgress();
 
   std::optional<AsfHeader> asf_;  // of a WMA song
   InputFile format_;
@@ -55,6 +61,11 @@ class AudioSource {
   Codec decoder_;
   std::int64_t decodedSamples_ = 0;
   bool read_ = false;  // packets were taken since opening
+  int (*progress_)(void*, double) = nullptr;
+  void* progressContext_ = nullptr;
+  int passes_ = 1;
+  int pass_ = 0;            // read-throughs begun before this one
+  double toldShare_ = -1;   // the share last told
 };
 
 }  // namespace tunelark::finish

@@ -131,6 +131,14 @@ int Encode(AudioSource& source, const FinishRequest& request, FinishReport& repo
   return Tag(request, report, request.output, plan.extension, after);
 }
 
+// How often finishing reads the song through: a second time to measure what
+// was copied, a first time to measure the level the encode applies.
+int ReadThroughs(const FinishRequest& request, const Plan& plan) {
+  if (plan.target == kFinishRemux) return request.replayGain != 0 ? 2 : 1;
+  if (plan.target == kFinishEncode) return request.normalize != 0 ? 2 : 1;
+  return 1;
+}
+
 int Run(const FinishRequest& request, FinishReport& report, bool finish) {
   report = FinishReport{};
   // FFmpeg's own messages would garble the program's output; every
@@ -142,6 +150,7 @@ int Run(const FinishRequest& request, FinishReport& report, bool finish) {
   const Plan plan = PlanOf(source, request);
   Note(report, plan);
   if (!finish) return kFinishDone;
+  source.TellProgress(request.progress, request.progressContext, ReadThroughs(request, plan));
   switch (plan.target) {
     case kFinishInPlace: return InPlace(source, request, report, plan);
     case kFinishRemux: return Remux(source, request, report, plan);

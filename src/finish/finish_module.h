@@ -29,6 +29,10 @@ struct FinishRequest {
   int replayGain;         // write the ReplayGain tags
   int normalize;          // apply the gain to the audio (forces an encode)
   const char* output;     // where the converted song goes; used only by TunelarkFinishSong
+  // Called now and then by TunelarkFinishSong with the share of the work
+  // done, 0 to 1; answering nonzero stops it, which then fails. May be null.
+  int (*progress)(void* context, double share);
+  void* progressContext;
 };
 
 // What the module found or made. Texts are NUL-terminated UTF-8.

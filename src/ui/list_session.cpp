@@ -5,6 +5,7 @@
 
 #include "download_list/state_file.h"
 #include "download_list/user_folders.h"
+#include "finish/song_finish.h"
 
 namespace tunelark {
 namespace {
@@ -20,7 +21,8 @@ ListPlaces DesktopListPlaces() { return {StateFolder(), ConfigFolder()}; }
 ListSession::ListSession(const ListPlaces& places, QObject* parent)
     : QObject(parent),
       stateFile_(places.stateFolder / kStateFileName),
-      settingsFile_(places.configFolder / kSettingsFileName) {
+      settingsFile_(places.configFolder / kSettingsFileName),
+      canFinish_(FinishingInstalled()) {
   LoadedSettings loaded = LoadSettings(settingsFile_);
   settings_ = std::move(loaded.settings);
   if (loaded.notice) startNotices_.push_back(*loaded.notice);
@@ -47,6 +49,7 @@ ListSession::ListSession(const ListPlaces& places, QObject* parent)
   list_ = std::make_unique<DownloadList>(
       runner_, ListOptions{settings_.folder, settings_.nameTemplate, settings_.songsAtOnce, &archive_},
       std::move(hooks));
+  list_->SetFinish(FinishOf(settings_));
 
   RestoredList restored = LoadStateFile(stateFile_);
   if (restored.notice) startNotices_.push_back(*restored.notice);
@@ -74,8 +77,13 @@ std::string ListSession::ApplySettings(const ListSettings& settings) {
   list_->SetFolder(settings_.folder);
   list_->SetSongsAtOnce(settings_.songsAtOnce);
   list_->SetNameTemplate(settings_.nameTemplate);
+  list_->SetFinish(FinishOf(settings_));
   const Failure failure = SaveSettings(settingsFile_, settings_);
   return failure ? *failure : std::string();
+}
+
+SongFinish ListSession::FinishOf(const ListSettings& settings) const {
+  return canFinish_ ? settings.finish : SongFinish{};
 }
 
 std::vector<std::string> ListSession::TakeStartNotices() { return std::exchange(startNotices_, {}); }

@@ -38,6 +38,9 @@ class ListSession : public QObject {
 
   DownloadList& List() { return *list_; }
   const ListSettings& Settings() const { return settings_; }
+  // Whether songs can be converted and their loudness evened out: the
+  // finishing module is installed.
+  bool CanFinish() const { return canFinish_; }
   // Applies them to the list and writes them; the reason when the file
   // could not be written, else empty.
   std::string ApplySettings(const ListSettings& settings);
@@ -57,10 +60,13 @@ class ListSession : public QObject {
 
  private:
   void ChangedFromAnyThread();
+  // What the list does with a downloaded song: nothing without the module.
+  SongFinish FinishOf(const ListSettings& settings) const;
 
   const std::filesystem::path stateFile_;
   const std::filesystem::path settingsFile_;
   ListSettings settings_;
+  const bool canFinish_;
   std::vector<std::string> startNotices_;
   QTimer coalesce_;
   std::atomic<bool> changePending_ = false;

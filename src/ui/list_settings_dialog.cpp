@@ -1,10 +1,12 @@
 #include "ui/list_settings_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -15,7 +17,7 @@
 #include "ui/edge_text.h"
 
 namespace tunelark {
-ListSettingsDialog::ListSettingsDialog(const ListSettings& settings, QWidget* parent)
+ListSettingsDialog::ListSettingsDialog(const ListSettings& settings, bool canFinish, QWidget* parent)
     : QDialog(parent), given_(settings) {
   setObjectName(QStringLiteral("listSettings"));
   setWindowTitle(FromUtf8Text(list_window::DialogTitle(list_window::kSettings)));
@@ -40,6 +42,27 @@ ListSettingsDialog::ListSettingsDialog(const ListSettings& settings, QWidget* pa
   watchClipboard_->setChecked(settings.watchClipboard);
   form->addRow(watchClipboard_);
 
+  format_ = new QComboBox(this);
+  format_->setObjectName(QStringLiteral("format"));
+  for (const std::string_view name : list_window::kFormats) format_->addItem(FromUtf8Text(name));
+  format_->setCurrentIndex(static_cast<int>(settings.finish.format));
+  form->addRow(FromUtf8Text(list_window::kFormat), format_);
+  evenLoudness_ = new QCheckBox(FromUtf8Text(list_window::kEvenLoudness), this);
+  evenLoudness_->setObjectName(QStringLiteral("evenLoudness"));
+  evenLoudness_->setChecked(settings.finish.evenLoudness);
+  form->addRow(evenLoudness_);
+  if (!canFinish) {
+    const QString reason = FromUtf8Text(list_window::kFinishingMissing);
+    for (QWidget* finishing : std::initializer_list<QWidget*>{format_, evenLoudness_}) {
+      finishing->setEnabled(false);
+      finishing->setToolTip(reason);
+    }
+    auto* why = new QLabel(reason, this);
+    why->setObjectName(QStringLiteral("finishingMissing"));
+    why->setWordWrap(true);
+    form->addRow(why);
+  }
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   form->addRow(buttons);
   connect(choose, &QPushButton::clicked, this, &ListSettingsDialog::ChooseFolder);
@@ -57,6 +80,11 @@ ListSettings ListSettingsDialog::Chosen() const {
   chosen.folder = Utf8Path(folder_->text().trimmed().toStdString());
   chosen.songsAtOnce = songsAtOnce_->value();
   chosen.watchClipboard = watchClipboard_->isChecked();
+  // Greyed out, they keep what the settings file holds.
+  if (format_->isEnabled()) {
+    chosen.finish.format = static_cast<SongFormat>(format_->currentIndex());
+    chosen.finish.evenLoudness = evenLoudness_->isChecked();
+  }
   return chosen;
 }
 

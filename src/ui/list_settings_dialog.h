@@ -1,5 +1,6 @@
 // The download list's settings: the folder songs go to, how many songs
-// download at once, and clipboard watching.
+// download at once, clipboard watching, and what becomes of a downloaded
+// song (its format, an even loudness).
 #pragma once
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include "download_list/list_settings.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -16,7 +18,9 @@ class ListSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ListSettingsDialog(const ListSettings& settings, QWidget* parent);
+  // Without `canFinish` (no finishing module), format and loudness are
+  // greyed out, with the reason beside them.
+  ListSettingsDialog(const ListSettings& settings, bool canFinish, QWidget* parent);
 
   // What the dialog shows now, the rest as it was given.
   ListSettings Chosen() const;
@@ -28,6 +32,8 @@ class ListSettingsDialog : public QDialog {
   QLineEdit* folder_ = nullptr;
   QSpinBox* songsAtOnce_ = nullptr;
   QCheckBox* watchClipboard_ = nullptr;
+  QComboBox* format_ = nullptr;
+  QCheckBox* evenLoudness_ = nullptr;
 };
 
 }  // namespace tunelark

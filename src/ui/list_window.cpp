@@ -228,7 +228,7 @@ void ListWindow::OpenFolders() {
 }
 
 void ListWindow::OpenSettings() {
-  auto* dialog = new ListSettingsDialog(session_.Settings(), this);
+  auto* dialog = new ListSettingsDialog(session_.Settings(), session_.CanFinish(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     const std::string reason = session_.ApplySettings(dialog->Chosen());

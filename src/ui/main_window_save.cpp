@@ -22,6 +22,33 @@
 #include "ui/site_list.h"
 
 namespace tunelark {
+namespace {
+
+// The save dialog's file types, in the order of SongFormat: "原样 (*)",
+// "MP3 (*.mp3)", "M4A (*.m4a)".
+QStringList FormatTypes() {
+  QStringList types;
+  for (std::size_t i = 0; i < std::size(list_window::kFormats); ++i) {
+    const auto format = static_cast<SongFormat>(i);
+    const QString pattern = format == SongFormat::Keep
+                                ? QStringLiteral("*")
+                                : QStringLiteral("*.") + QString::fromUtf8(SongFormatName(format));
+    types << FromUtf8Text(list_window::kFormats[i]) + QStringLiteral(" (") + pattern + u')';
+  }
+  return types;
+}
+
+// The chosen name with the extension of the format it is converted to.
+QString NameInFormat(const QFileInfo& file, SongFormat format) {
+  if (format == SongFormat::Keep) return file.fileName();
+  const QString extension = QString::fromUtf8(SongFormatName(format));
+  if (file.suffix().compare(extension, Qt::CaseInsensitive) == 0) return file.fileName();
+  const QString stem = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
+  return stem + u'.' + extension;
+}
+
+}  // namespace
+
 void MainWindow::AddSaveAction() {
   const struct {
     QKeyCombination key;
@@ -90,12 +117,20 @@ void MainWindow::SaveSong() {
     saveFolder_ = FromPath(list_->Session().Settings().folder);
   }
   const std::string name = save::ProposedFileName(song->title, song->audioAddress);
-  const QString chosen = chooseSavePath_(this, QDir(saveFolder_).filePath(QString::fromStdString(name)));
+  // The formats are offered only where songs can be converted.
+  const bool canFinish = list_ != nullptr && list_->Session().CanFinish();
+  const QStringList types = canFinish ? FormatTypes() : QStringList();
+  int type = canFinish ? static_cast<int>(list_->Session().Settings().finish.format) : -1;
+  const QString chosen = chooseSavePath_(this, QDir(saveFolder_).filePath(QString::fromStdString(name)), types, type);
   if (chosen.isEmpty()) return;
   const QFileInfo file(chosen);
   saveFolder_ = file.absolutePath();
   song->folder = Utf8Path(saveFolder_.toStdString());
   song->chosenName = file.fileName().toStdString();
+  if (type >= 0 && type < types.size()) {
+    song->format = static_cast<SongFormat>(type);
+    song->chosenName = NameInFormat(file, *song->format).toStdString();
+  }
   PutIntoList(std::move(*song));
 }
 

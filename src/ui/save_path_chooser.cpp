@@ -7,8 +7,13 @@
 
 namespace tunelark {
 
-QString ChooseSavePathWithDialog(QWidget* parent, const QString& proposed) {
-  return QFileDialog::getSaveFileName(parent, FromProgramText(save::kMenuItem), proposed);
+QString ChooseSavePathWithDialog(QWidget* parent, const QString& proposed, const QStringList& types, int& type) {
+  QString selected = types.value(type);
+  const QString chosen =
+      QFileDialog::getSaveFileName(parent, FromProgramText(save::kMenuItem), proposed, types.join(QStringLiteral(";;")),
+                                   types.isEmpty() ? nullptr : &selected);
+  if (!types.isEmpty()) type = static_cast<int>(types.indexOf(selected));
+  return chosen;
 }
 
 }  // namespace tunelark

@@ -217,7 +217,7 @@ TEST(DownloadListTest, ASongFromTheMainWindowKeepsItsNameAndIsNotResolvedAgain) 
   FakeSongRunner runner;
   runner.hold = false;
   DownloadList list(runner, Options("default"));
-  ResolvedSong resolved{kPage1, kCcc333Row, "歌", "http://m.ccc333.com/1.mp3", "chosen", "mine.mp3"};
+  ResolvedSong resolved{kPage1, kCcc333Row, "歌", "http://m.ccc333.com/1.mp3", "chosen", "mine.mp3", {}};
   const std::optional<SongId> id = list.AddResolved(resolved);
   ASSERT_TRUE(id);
   ASSERT_TRUE(Reaches(list, *id, SongState::Done));

@@ -1,10 +1,12 @@
 // A runner for the download list's tests: no network, each download held
-// until the test lets it end, and a record of what the list asked for.
+// until the test lets it end, each finishing held likewise, and a record of
+// what the list asked for.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,6 +28,13 @@ class FakeSongRunner final : public SongRunner {
   std::map<std::string, std::string> unresolved;
   // While set, every download waits for Release (or a cancel).
   bool hold = true;
+  // Set, a saved download leaves its bytes in its file, as a real one does.
+  bool writeFiles = false;
+  // While set, every finishing waits for ReleaseFinish (or a cancel) after
+  // telling that half is done.
+  bool holdFinish = true;
+  // Audio addresses whose download does not play: their finishing fails.
+  std::set<std::string> unplayable;
 
   ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag&) override {
     const std::lock_guard lock(mutex_);
@@ -71,7 +80,58 @@ class FakeSongRunner final : public SongRunner {
     }
     lock.unlock();
     progress({file, kSongBytes, kSongBytes});
+    if (writeFiles) std::ofstream(file, std::ios::binary) << std::string(kSongBytes, 'a');
     return {TransferResult::Outcome::Saved, file, {}};
+  }
+
+  // Converts into FILE with the format's extension, through
+  // FILE.converting, which a cancel or failure removes; done, the download
+  // goes. Keep (loudness alone) finishes in place.
+  FinishResult Finish(const SongDownload& request, const std::filesystem::path& file,
+                      const std::function<void(double)>& progress, const CancelFlag& cancel) override {
+    std::filesystem::path target = file;
+    if (request.finish.format != SongFormat::Keep) {
+      target.replace_extension("." + std::string(SongFormatName(request.finish.format)));
+    }
+    std::filesystem::path converting = target;
+    converting += ".converting";
+    std::ofstream(converting) << "half";
+    std::unique_lock lock(mutex_);
+    finishes_.push_back(request);
+    ++finishing_;
+    changed_.notify_all();
+    lock.unlock();
+    progress(0.5);
+    lock.lock();
+    while (holdFinish && !finishReleased_.contains(request.audioAddress) && !cancel) {
+      changed_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    --finishing_;
+    finishReleased_.erase(request.audioAddress);
+    changed_.notify_all();
+    std::error_code error;
+    if (cancel || unplayable.contains(request.audioAddress)) {
+      std::filesystem::remove(converting, error);
+      if (cancel) return {FinishResult::Outcome::Cancelled, {}, {}};
+      return {FinishResult::Outcome::Failed, {}, "the file is not playable audio: no audio format recognised"};
+    }
+    std::filesystem::rename(converting, target, error);
+    if (target != file) std::filesystem::remove(file, error);
+    return {FinishResult::Outcome::Done, target, {}};
+  }
+  void ReleaseFinish(const std::string& audioAddress) {
+    const std::lock_guard lock(mutex_);
+    finishReleased_.insert(audioAddress);
+    changed_.notify_all();
+  }
+  // Waits until exactly `count` songs are being finished; false on time-out.
+  bool WaitFinishing(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return finishing_ == count; });
+  }
+  std::vector<SongDownload> Finishes() const {
+    const std::lock_guard lock(mutex_);
+    return finishes_;
   }
 
   // Lets the download of the address end, once, saved or failed.
@@ -127,6 +187,9 @@ class FakeSongRunner final : public SongRunner {
   std::vector<std::string> resolves_;
   std::vector<int> rows_;
   std::vector<SongDownload> requests_;
+  int finishing_ = 0;
+  std::set<std::string> finishReleased_;
+  std::vector<SongDownload> finishes_;
 };
 
 // Polls until `done` holds; false after a few seconds.

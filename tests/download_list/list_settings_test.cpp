@@ -58,7 +58,7 @@ TEST_F(ListSettingsTest, TheMusicFolderComesFromUserDirs) {
 TEST_F(ListSettingsTest, SettingsComeBackAsSaved) {
   const std::filesystem::path file = ConfigFolder() / kSettingsFileName;
   EXPECT_EQ(LoadSettings(file).settings.songsAtOnce, kDefaultSongsAtOnce);
-  const ListSettings saved{scratch_.Path() / "歌曲", 8, "%(site)s-%(id)s.%(ext)s", true};
+  const ListSettings saved{scratch_.Path() / "歌曲", 8, "%(site)s-%(id)s.%(ext)s", true, {SongFormat::M4a, true}};
   ASSERT_FALSE(SaveSettings(file, saved));
   const LoadedSettings loaded = LoadSettings(file);
   ASSERT_FALSE(loaded.notice) << *loaded.notice;
@@ -66,6 +66,37 @@ TEST_F(ListSettingsTest, SettingsComeBackAsSaved) {
   EXPECT_EQ(loaded.settings.songsAtOnce, 8);
   EXPECT_EQ(loaded.settings.nameTemplate, saved.nameTemplate);
   EXPECT_TRUE(loaded.settings.watchClipboard);
+  EXPECT_EQ(loaded.settings.finish.format, SongFormat::M4a);
+  EXPECT_TRUE(loaded.settings.finish.evenLoudness);
+}
+
+// The format and the loudness never cost the user the rest of the file: a
+// value this version does not know means the song stays as it comes.
+TEST_F(ListSettingsTest, FormatAndLoudnessFallBackToTheFileAsItComes) {
+  struct Case {
+    const char* lines;
+    SongFormat format;
+    bool evenLoudness;
+  };
+  const Case cases[] = {
+      {"format=mp3\neven_loudness=true\n", SongFormat::Mp3, true},
+      {"format=keep\neven_loudness=false\n", SongFormat::Keep, false},
+      {"format=m4a\n", SongFormat::M4a, false},
+      {"format=opus\neven_loudness=yes\n", SongFormat::Keep, false},
+      {"format=MP3\n", SongFormat::Keep, false},
+      {"format=\neven_loudness=\n", SongFormat::Keep, false},
+      {"", SongFormat::Keep, false},
+  };
+  const std::filesystem::path file = config_ / kSettingsFileName;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::ofstream(file) << "songs_at_once=4\n" << c.lines;
+    const LoadedSettings loaded = LoadSettings(file);
+    EXPECT_FALSE(loaded.notice);
+    EXPECT_EQ(loaded.settings.songsAtOnce, 4);
+    EXPECT_EQ(loaded.settings.finish.format, c.format);
+    EXPECT_EQ(loaded.settings.finish.evenLoudness, c.evenLoudness);
+  }
 }
 
 TEST_F(ListSettingsTest, UnknownKeysAndMissingOnesLeaveTheRest) {

@@ -14,6 +14,12 @@ Song WithState(SongState state, std::string reason = {}, std::vector<SongNotice>
   return song;
 }
 
+Song Converting(double share) {
+  Song song = WithState(SongState::Converting);
+  song.converted = share;
+  return song;
+}
+
 TEST(SongRowTextTest, StateSaysWhyAFailureFailedAndCarriesTheNotices) {
   const struct {
     Song song;
@@ -29,6 +35,9 @@ TEST(SongRowTextTest, StateSaysWhyAFailureFailedAndCarriesTheNotices) {
       // A notice of several lines stands on the row by its first.
       {WithState(SongState::Done, "", {{"直接复制到迅雷下载\r\n文件名修改为xxx.mp3即可", "信息："}}),
        "完成；直接复制到迅雷下载"},
+      {Converting(0.426), "转换中 42%"},
+      {Converting(0), "转换中 0%"},
+      {Converting(1.5), "转换中 100%"},
   };
   for (const auto& c : cases) EXPECT_EQ(SongStateText(c.song), c.text);
   EXPECT_EQ(SongNoticesText(cases[7].song), "信息： 直接复制到迅雷下载\r\n文件名修改为xxx.mp3即可");
@@ -54,6 +63,12 @@ TEST(SongRowTextTest, SizeSpeedAndProgress) {
   EXPECT_EQ(SongPermille(song), 1000);
   EXPECT_EQ(SongPermille(WithState(SongState::Done)), 1000);
   EXPECT_EQ(SongProgressText(WithState(SongState::Queued)), "");
+  // Converting, the bar starts again and follows the conversion, whatever
+  // the download's figures.
+  song = Converting(0.25);
+  song.total = 200;
+  song.bytes = 200;
+  EXPECT_EQ(SongPermille(song), 250);
 }
 
 TEST(SongRowTextTest, TheListsLines) {

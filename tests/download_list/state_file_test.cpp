@@ -26,7 +26,7 @@ class StateFileTest : public ::testing::Test {
 TEST_F(StateFileTest, EverySongComesBackAsWritten) {
   std::vector<Song> songs;
   for (const SongState state : {SongState::Queued, SongState::Resolving, SongState::Downloading, SongState::Paused,
-                                SongState::Done, SongState::Failed, SongState::Skipped}) {
+                                SongState::Done, SongState::Failed, SongState::Skipped, SongState::Converting}) {
     Song song;
     song.playPage = "http://www.ccc333.com/dj/" + std::string(StateName(state)) + ".htm";
     song.siteKey = "ccc333";
@@ -44,6 +44,8 @@ TEST_F(StateFileTest, EverySongComesBackAsWritten) {
   full.notices = {{"直接复制到迅雷下载文件名修改为xxx.mp3即可", "只提示一次"}, {"plain", ""}};
   full.again = true;
   songs[5].reason = "the server answered with status 404";
+  songs[7].format = SongFormat::Mp3;
+  songs[7].downloaded = true;
 
   ASSERT_FALSE(SaveStateFile(file_, songs));
   EXPECT_EQ(FileNames(scratch_.Path()), std::vector<std::string>{std::string(kStateFileName)});
@@ -65,12 +67,24 @@ TEST_F(StateFileTest, EverySongComesBackAsWritten) {
     EXPECT_EQ(b.bytes, a.bytes);
     EXPECT_EQ(b.total, a.total);
     EXPECT_EQ(b.again, a.again);
+    EXPECT_EQ(b.format, a.format);
+    EXPECT_EQ(b.downloaded, a.downloaded);
     ASSERT_EQ(b.notices.size(), a.notices.size());
     for (std::size_t n = 0; n < a.notices.size(); ++n) {
       EXPECT_EQ(b.notices[n].text, a.notices[n].text);
       EXPECT_EQ(b.notices[n].title, a.notices[n].title);
     }
   }
+}
+
+// A song's format of a newer version leaves it to the list's setting rather
+// than costing the whole list.
+TEST_F(StateFileTest, AnUnknownFormatLeavesTheSongToTheListsSetting) {
+  Write(R"({"version":1,"songs":[{"page":"http://www.ccc333.com/dj/1.htm","state":"queued","format":"opus"}]})");
+  const RestoredList restored = LoadStateFile(file_);
+  ASSERT_FALSE(restored.notice) << *restored.notice;
+  ASSERT_EQ(restored.songs.size(), 1U);
+  EXPECT_FALSE(restored.songs[0].format);
 }
 
 // Bytes of a page that are no UTF-8 travel escaped, as a request sends them.

@@ -26,7 +26,12 @@ class ListSongHost {
   static std::string Audio(int n) { return "http://mp3.ccc333.com/2026/" + std::to_string(n) + ".mp3"; }
   static std::string FileName(int n) { return "Song " + std::to_string(n) + ".mp3"; }
   // Every song's bytes: the same song, told apart by the name it is saved as.
-  const std::string& Bytes() const { return song_; }
+  std::string Bytes() const {
+    const std::lock_guard lock(mutex_);
+    return song_;
+  }
+  // Every song is `bytes` from now on (real audio, say).
+  void ServeBytes(std::string bytes) { Change([&] { song_ = std::move(bytes); }); }
 
   std::string ProxyUrl() const { return server_.BaseUrl(); }
   std::vector<ReceivedRequest> Requests() const { return server_.Requests(); }
@@ -65,20 +70,21 @@ class ListSongHost {
         return;
       }
       AudioAnswer answer;
+      const std::string song = Bytes();
       if (Has(held_, n) && RangeStart(c.Request()) == 0) {
         answer.cut = [](std::uint64_t) { return std::optional<std::uint64_t>(kFirstPiece); };
-        SendAudio(c, song_, answer);
+        SendAudio(c, song, answer);
         while (Has(held_, n) && c.SleepFor(std::chrono::milliseconds(20))) {
         }
         return;
       }
-      SendAudio(c, song_, answer);
+      SendAudio(c, song, answer);
       return;
     }
     SendResponse(c, 404, "no such page");
   }
 
-  const std::string song_ = FixtureSong("mp3", kSongBytes);
+  std::string song_ = FixtureSong("mp3", kSongBytes);
   mutable std::mutex mutex_;
   std::set<int> held_;
   std::set<int> broken_;

@@ -2,7 +2,9 @@
 // each action on its key, clipboard watching, the settings, and what a new
 // start of the program finds, against the ccc333 site on loopback.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -17,6 +19,7 @@
 #include "list_fixture.h"
 #include "ui/add_links_dialog.h"
 #include "ui/list_model.h"
+#include "ui/list_settings_dialog.h"
 
 namespace tunelark::testing {
 namespace {
@@ -268,6 +271,47 @@ TEST_F(ListWindowTest, TheSettingsDialogKeepsFolderAndSongsAtOnce) {
   Restart();
   EXPECT_EQ(session_->Settings().songsAtOnce, 5);
   EXPECT_EQ(session_->Settings().folder, elsewhere);
+}
+
+TEST_F(ListWindowTest, TheSettingsDialogKeepsFormatAndEvenLoudness) {
+  ASSERT_TRUE(session_->CanFinish()) << "the finishing module lies beside the tests";
+  list_->Action("settings")->trigger();
+  auto* dialog = list_->findChild<QDialog*>(QStringLiteral("listSettings"));
+  ASSERT_NE(dialog, nullptr);
+  auto* format = dialog->findChild<QComboBox*>(QStringLiteral("format"));
+  auto* even = dialog->findChild<QCheckBox*>(QStringLiteral("evenLoudness"));
+  ASSERT_NE(format, nullptr);
+  ASSERT_NE(even, nullptr);
+  QStringList formats;
+  for (int i = 0; i < format->count(); ++i) formats << format->itemText(i);
+  EXPECT_EQ(formats.join(u'|'), QString::fromUtf8("原样|MP3|M4A"));
+  EXPECT_EQ(format->currentIndex(), 0);
+  EXPECT_FALSE(even->isChecked());
+  EXPECT_TRUE(format->isEnabled());
+  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("finishingMissing")), nullptr);
+  format->setCurrentIndex(1);
+  even->setChecked(true);
+  dialog->accept();
+
+  Restart();
+  EXPECT_EQ(session_->Settings().finish.format, SongFormat::Mp3);
+  EXPECT_TRUE(session_->Settings().finish.evenLoudness);
+}
+
+// Without the module, the two are greyed out with the reason, and what the
+// settings file holds stays.
+TEST(ListSettingsDialogTest, WithoutTheFinishingModuleFormatAndLoudnessAreGreyedOut) {
+  ListSettings given;
+  given.finish = {SongFormat::M4a, true};
+  ListSettingsDialog dialog(given, false, nullptr);
+  auto* format = dialog.findChild<QComboBox*>(QStringLiteral("format"));
+  ASSERT_NE(format, nullptr);
+  EXPECT_FALSE(format->isEnabled());
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("evenLoudness"))->isEnabled());
+  ASSERT_NE(dialog.findChild<QLabel*>(QStringLiteral("finishingMissing")), nullptr);
+  format->setCurrentIndex(0);
+  EXPECT_EQ(dialog.Chosen().finish.format, SongFormat::M4a);
+  EXPECT_TRUE(dialog.Chosen().finish.evenLoudness);
 }
 
 // The program ends while a song downloads; the next start goes on with it

@@ -8,6 +8,7 @@
 
 #include "download_list/song.h"
 #include "list_fixture.h"
+#include "made_audio.h"
 #include "ui/save_path_chooser.h"
 #include "window_fixture.h"
 
@@ -23,8 +24,10 @@ class SaveTest : public WindowTest, public ListFixture {
   void SetUp() override {
     WindowTest::SetUp();
     window_->AttachList(list_.get());
-    window_->SetSavePathChooser([this](QWidget*, const QString& proposed) {
+    window_->SetSavePathChooser([this](QWidget*, const QString& proposed, const QStringList& types, int& type) {
       proposed_.push_back(proposed);
+      types_ = types;
+      if (answerType_) type = *answerType_;
       return answer_;
     });
     window_->SetQuestionAsker([this](const Notice& question) {
@@ -52,6 +55,8 @@ class SaveTest : public WindowTest, public ListFixture {
   }
 
   QString answer_;
+  std::optional<int> answerType_;  // the file type chosen; else the one offered first
+  QStringList types_;
   std::vector<QString> proposed_;
   std::vector<QString> questions_;
   bool yes_ = false;
@@ -84,6 +89,28 @@ TEST_F(SaveTest, CtrlSPutsTheSongIntoTheListUnderTheChosenNameAndShowsIt) {
   EXPECT_EQ(proposed_[1], Utf8(PathUtf8(chosen.parent_path() / "a_b_c_.mp3")));
   EXPECT_EQ(Songs().size(), 1U);
   EXPECT_TRUE(notices_.empty());
+}
+
+// The save dialog's file types are the list's formats; MP3 chosen converts
+// the song to MP3 although the list keeps songs as they come.
+TEST_F(SaveTest, CtrlSWithMp3ChosenEndsAsAnMp3) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg and ffprobe programs are missing (apt-get install ffmpeg)";
+  const fs::path made = scratch_.Path() / "made.wma";
+  ASSERT_FALSE(RunFfmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2", "-c:a", "wmav2",
+                          "-b:a", "96k", made.string()}));
+  host_.ServeBytes(ReadBytes(made));
+  const fs::path folder = scratch_.Path() / "chosen";
+  fs::create_directories(folder);
+  Resolved(1);
+  answer_ = Utf8(PathUtf8(folder / "夜色 DJ.wma"));
+  answerType_ = 1;
+  Press(Qt::Key_S);
+
+  EXPECT_EQ(types_.join(u'|'), QString::fromUtf8("原样 (*)|MP3 (*.mp3)|M4A (*.m4a)"));
+  ASSERT_TRUE(Reaches(1, SongState::Done, 60000)) << SongOf(1)->reason;
+  EXPECT_EQ(SongOf(1)->file, folder / "夜色 DJ.mp3");
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{"夜色 DJ.mp3"}) << "the download went once converted";
+  EXPECT_EQ(Probe(folder / "夜色 DJ.mp3")["streams"][0]["codec_name"], "mp3");
 }
 
 TEST_F(SaveTest, CtrlDAddsTheSongWithTheListsFolderAndNameWithoutADialog) {

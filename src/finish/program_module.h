@@ -9,4 +9,8 @@ namespace tunelark {
 // when the module or the function is missing.
 void* LoadModuleFunction(const char* moduleName, const char* function);
 
+// Whether the module file is where LoadModuleFunction looks, without
+// loading it (nor the libraries it needs).
+bool ModuleInstalled(const char* moduleName);
+
 }  // namespace tunelark

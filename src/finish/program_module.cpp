@@ -1,9 +1,10 @@
-#include "cli/program_module.h"
+#include "finish/program_module.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace tunelark {
 namespace {
@@ -14,12 +15,23 @@ std::filesystem::path ProgramFolder() {
   return error ? std::filesystem::path() : program.parent_path();
 }
 
+std::vector<std::filesystem::path> Candidates(const char* moduleName) {
+  const std::filesystem::path folder = ProgramFolder();
+  return {folder / moduleName, folder / TUNELARK_MODULE_DIR_FROM_PROGRAM / moduleName};
+}
+
 }  // namespace
 
+bool ModuleInstalled(const char* moduleName) {
+  std::error_code error;
+  for (const std::filesystem::path& candidate : Candidates(moduleName)) {
+    if (std::filesystem::is_regular_file(candidate, error)) return true;
+  }
+  return false;
+}
+
 void* LoadModuleFunction(const char* moduleName, const char* function) {
-  const std::filesystem::path folder = ProgramFolder();
-  for (const std::filesystem::path& candidate :
-       {folder / moduleName, folder / TUNELARK_MODULE_DIR_FROM_PROGRAM / moduleName}) {
+  for (const std::filesystem::path& candidate : Candidates(moduleName)) {
     if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
       if (void* address = dlsym(module, function)) return address;
     }

@@ -1,13 +1,15 @@
 // A downloaded song finished through the finishing module: converted,
-// measured and tagged. Builds without FFmpeg say they cannot.
+// measured and tagged, for the command line and the download list alike.
+// Builds without FFmpeg say they cannot.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/finish_options.h"
+#include "finish/finish_settings.h"
 
 namespace tunelark {
 
@@ -32,14 +34,34 @@ struct FinishStep {
   AudioFacts facts;       // after Finish
 };
 
+// The name a converted song's file has until it is complete.
+inline std::filesystem::path ConvertingName(const std::filesystem::path& target) {
+  std::filesystem::path name = target;
+  name += ".converting";
+  return name;
+}
+
+// The reason of a song whose file does not play (FinishStep::NotAudio).
+inline std::string NotPlayable(std::string_view reason) {
+  return "the file is not playable audio: " + std::string(reason);
+}
+
 // Whether this build and installation can finish songs.
 bool FinishingAvailable();
+// The same, told without loading the module, for a window that only shows
+// its settings.
+bool FinishingInstalled();
 
 // What finishing `file`, whose kind `extension` names, would make of it.
 FinishStep InspectSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings);
 
+// Told now and then the share of the work done, from 0 to 1; answering
+// false stops the work, which then fails.
+using FinishProgress = std::function<bool(double share)>;
+
 // Finishes `file`: in place when InspectSong said so, else into `output`.
+// Output left by a failure is the caller's to remove.
 FinishStep FinishSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings,
-                      const std::filesystem::path& output);
+                      const std::filesystem::path& output, const FinishProgress& progress = {});
 
 }  // namespace tunelark

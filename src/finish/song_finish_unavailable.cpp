@@ -1,6 +1,6 @@
 // The build without FFmpeg (Windows): the finishing options are refused
 // before anything is downloaded, so nothing calls these.
-#include "cli/song_finish.h"
+#include "finish/song_finish.h"
 
 namespace tunelark {
 namespace {
@@ -16,10 +16,12 @@ FinishStep Unavailable() {
 
 bool FinishingAvailable() { return false; }
 
+bool FinishingInstalled() { return false; }
+
 FinishStep InspectSong(const std::filesystem::path&, std::string_view, const FinishSettings&) { return Unavailable(); }
 
 FinishStep FinishSong(const std::filesystem::path&, std::string_view, const FinishSettings&,
-                      const std::filesystem::path&) {
+                      const std::filesystem::path&, const FinishProgress&) {
   return Unavailable();
 }
 

@@ -1,9 +1,9 @@
 // Finishing through the module that holds FFmpeg, libebur128 and TagLib.
 #include <mutex>
 
-#include "cli/program_module.h"
-#include "cli/song_finish.h"
 #include "finish/finish_module.h"
+#include "finish/program_module.h"
+#include "finish/song_finish.h"
 
 namespace tunelark {
 namespace {
@@ -23,8 +23,13 @@ const Functions& Module() {
   return functions;
 }
 
+// The module's C callback, handing the share on to the caller's function.
+int TellProgress(void* context, double share) {
+  return (*static_cast<const FinishProgress*>(context))(share) ? 0 : 1;
+}
+
 FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, std::string_view extension,
-                const FinishSettings& settings, const std::filesystem::path& output) {
+                const FinishSettings& settings, const std::filesystem::path& output, const FinishProgress& progress) {
   FinishStep step;
   if (function == nullptr) {
     step.outcome = FinishStep::Outcome::Failed;
@@ -39,7 +44,9 @@ FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, 
                               settings.quality.bitRate,
                               settings.replayGain ? 1 : 0,
                               settings.extract && settings.normalize ? 1 : 0,
-                              output.c_str()};
+                              output.c_str(),
+                              progress ? TellProgress : nullptr,
+                              progress ? const_cast<FinishProgress*>(&progress) : nullptr};
   FinishReport report{};
   switch (function(&request, &report)) {
     case kFinishDone: break;
@@ -67,13 +74,15 @@ FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, 
 
 bool FinishingAvailable() { return Module().inspect != nullptr && Module().finish != nullptr; }
 
+bool FinishingInstalled() { return ModuleInstalled(kFinishModuleName); }
+
 FinishStep InspectSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings) {
-  return Call(Module().inspect, file, extension, settings, {});
+  return Call(Module().inspect, file, extension, settings, {}, {});
 }
 
 FinishStep FinishSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings,
-                      const std::filesystem::path& output) {
-  return Call(Module().finish, file, extension, settings, output);
+                      const std::filesystem::path& output, const FinishProgress& progress) {
+  return Call(Module().finish, file, extension, settings, output, progress);
 }
 
 }  // namespace tunelark

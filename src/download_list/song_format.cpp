@@ -1,0 +1,31 @@
+#include "download_list/song_format.h"
+
+#include <array>
+#include <utility>
+
+namespace tunelark {
+namespace {
+
+constexpr std::array<std::pair<SongFormat, std::string_view>, 3> kFormatNames{{
+    {SongFormat::Keep, "keep"},
+    {SongFormat::Mp3, "mp3"},
+    {SongFormat::M4a, "m4a"},
+}};
+
+}  // namespace
+
+std::string_view SongFormatName(SongFormat format) {
+  for (const auto& [known, name] : kFormatNames) {
+    if (known == format) return name;
+  }
+  return {};
+}
+
+std::optional<SongFormat> SongFormatNamed(std::string_view name) {
+  for (const auto& [format, known] : kFormatNames) {
+    if (known == name) return format;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tunelark

@@ -1,0 +1,31 @@
+// What the download list makes of a song once it is downloaded: the format
+// its file ends in, and whether its loudness is evened out.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace tunelark {
+
+enum class SongFormat {
+  Keep,  // the file as the site served it
+  Mp3,
+  M4a,
+};
+
+// The formats as the settings file and the state file name them ("keep",
+// "mp3", "m4a"), and back; nothing for another word.
+std::string_view SongFormatName(SongFormat format);
+std::optional<SongFormat> SongFormatNamed(std::string_view name);
+
+struct SongFinish {
+  SongFormat format = SongFormat::Keep;
+  // ReplayGain tags, or for MP3 the gain applied to the audio itself, for
+  // the players that ignore the tags.
+  bool evenLoudness = false;
+
+  // Whether a downloaded song is finished at all.
+  bool Any() const { return format != SongFormat::Keep || evenLoudness; }
+};
+
+}  // namespace tunelark
