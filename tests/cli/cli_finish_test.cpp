@@ -263,6 +263,16 @@ TEST_F(CliFinishTest, ReplayGainMeasuresAToneOfKnownLevelAndTagsEachContainer) {
     EXPECT_NEAR(Decibels(fields["REPLAYGAIN_TRACK_GAIN"].front()), toneGain, 0.1);
     EXPECT_NEAR(Decibels(fields["REPLAYGAIN_TRACK_PEAK"].front()), 0.5, 0.01);
   }
+  // AAC in MP4 rewrapped as M4A: the tags sit where readers that take them
+  // only after the track find them too (ffprobe is one).
+  {
+    const fs::path original = Serve(kDj97Row, ReadBytes(Made("tone.mp4")));
+    const ChildResult result = Cli(kDj97Row, {"-x", "--audio-format", "m4a", "--replaygain"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const nlohmann::json tags = testing::Probe(fs::path(original).replace_extension("m4a"))["format"]["tags"];
+    EXPECT_NEAR(std::strtod(tags.value("REPLAYGAIN_TRACK_GAIN", "").c_str(), nullptr), toneGain - 3.01, 0.2);
+    EXPECT_TRUE(tags.contains("REPLAYGAIN_TRACK_PEAK"));
+  }
   // Without -x the download keeps its audio and gets the tags: TXXX frames
   // in ID3v2.3 for MP3, freeform iTunes atoms for M4A.
   {
