@@ -24,7 +24,8 @@ const Functions& Module() {
 }
 
 FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, std::string_view extension,
-                const FinishSettings& settings, const std::filesystem::path& output) {
+                const FinishSettings& settings, const std::filesystem::path& output,
+                MoreBytesFunction more = nullptr, void* context = nullptr) {
   FinishStep step;
   if (function == nullptr) {
     step.outcome = FinishStep::Outcome::Failed;
@@ -39,7 +40,9 @@ FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, 
                               settings.quality.bitRate,
                               settings.replayGain ? 1 : 0,
                               settings.extract && settings.normalize ? 1 : 0,
-                              output.c_str()};
+                              output.c_str(),
+                              more,
+                              context};
   FinishReport report{};
   switch (function(&request, &report)) {
     case kFinishDone: break;
@@ -64,6 +67,12 @@ FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, 
 }
 
 }  // namespace
+
+FinishStep FinishArrivingSong(const std::filesystem::path& file, std::string_view extension,
+                              const FinishSettings& settings, const std::filesystem::path& output,
+                              MoreBytesFunction more, void* context) {
+  return Call(Module().finish, file, extension, settings, output, more, context);
+}
 
 bool FinishingAvailable() { return Module().inspect != nullptr && Module().finish != nullptr; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "finish/arriving_file.h"
 #include "finish/asf_header.h"
 #include "finish/failure.h"
 #include "finish/ffmpeg_handles.h"
@@ -18,6 +19,9 @@ class AudioSource {
  public:
   // The reason, in words, when the file holds no audio this build can read.
   Failure Open(const char* path);
+  // The same for a file still arriving, read once from front to back: the
+  // song cannot be read a second time.
+  Failure OpenArriving(ArrivingFile& file);
 
   AVFormatContext* Format() const { return format_.get(); }
   AVStream* Stream() const { return format_->streams[streamIndex_]; }
@@ -46,10 +50,12 @@ class AudioSource {
   const AVCodecContext* Decoder() const { return decoder_.get(); }
 
  private:
+  Failure Opened(AVFormatContext* opened, int error);
   Failure OpenDecoder();
   Failure Rewind();
 
   std::optional<AsfHeader> asf_;  // of a WMA song
+  Reader reader_;                 // of an arriving file; outlives format_
   InputFile format_;
   int streamIndex_ = -1;
   Codec decoder_;
