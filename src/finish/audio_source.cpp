@@ -16,11 +16,15 @@ constexpr int kMaxBrokenPackets = 32;
 
 }  // namespace
 
-Failure AudioSource::Open(const char* path) {
+Failure AudioSource::Open(const char* path, bool copyOnly) {
   asf_ = ReadAsfHeaderOfFile(path);
   if (asf_ && asf_->isProtected) return "it is a protected WMA (DRM), which only its licence opens";
   AVFormatContext* opened = nullptr;
-  const int error = avformat_open_input(&opened, path, nullptr, nullptr);
+  AVDictionary* options = nullptr;
+  // The encoder's delay then comes as the first packet's time below zero.
+  if (copyOnly) av_dict_set(&options, "advanced_editlist", "0", 0);
+  const int error = avformat_open_input(&opened, path, nullptr, &options);
+  av_dict_free(&options);
   return Opened(opened, error);
 }
 

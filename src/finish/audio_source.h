@@ -18,7 +18,10 @@ namespace tunelark::finish {
 class AudioSource {
  public:
   // The reason, in words, when the file holds no audio this build can read.
-  Failure Open(const char* path);
+  // `copyOnly`: the packets will only be copied, never decoded, so MP4's
+  // edit list is left to the copy's own (FFmpeg applies it to its index
+  // in a second copy of that index, tens of bytes a packet).
+  Failure Open(const char* path, bool copyOnly = false);
   // The same for a file still arriving, read once from front to back: the
   // song cannot be read a second time.
   Failure OpenArriving(ArrivingFile& file);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -185,15 +186,22 @@ int Run(const FinishRequest& request, FinishReport& report, bool finish) {
   static std::once_flag quieted;
   std::call_once(quieted, [] { av_log_set_level(AV_LOG_QUIET); });
   if (finish && request.moreBytes != nullptr) return RunArriving(request, report);
-  AudioSource source;
-  if (auto failure = source.Open(request.source)) return Fail(report, kFinishNotAudio, *failure);
-  const Plan plan = PlanOf(source, request);
+  // Opened for a copy first, which keeps the least of an MP4's index; a
+  // song to decode is opened again with its edit list applied.
+  auto source = std::make_unique<AudioSource>();
+  if (auto failure = source->Open(request.source, true)) return Fail(report, kFinishNotAudio, *failure);
+  const Plan plan = PlanOf(*source, request);
   Note(report, plan);
   if (!finish) return kFinishDone;
+  if (plan.target != kFinishRemux || request.replayGain != 0) {
+    source.reset();
+    source = std::make_unique<AudioSource>();
+    if (auto failure = source->Open(request.source)) return Fail(report, kFinishNotAudio, *failure);
+  }
   switch (plan.target) {
-    case kFinishInPlace: return InPlace(source, request, report, plan);
-    case kFinishRemux: return Remux(source, request, report, plan);
-    default: return Encode(source, request, report, plan);
+    case kFinishInPlace: return InPlace(*source, request, report, plan);
+    case kFinishRemux: return Remux(*source, request, report, plan);
+    default: return Encode(*source, request, report, plan);
   }
 }
 
