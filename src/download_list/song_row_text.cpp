@@ -55,8 +55,11 @@ std::string SongNoticesText(const Song& song) {
   return text;
 }
 
+std::string SongTitleText(const Song& song) { return song.title.empty() ? song.playPage : song.title; }
+
 std::string SongSizeText(std::uint64_t bytes, std::optional<std::uint64_t> total) {
-  if (total) return Bytes(bytes) + " / " + Bytes(*total);
+  // A total of nothing is no total: the server did not say.
+  if (total && *total > 0) return Bytes(bytes) + " / " + Bytes(*total);
   return bytes == 0 ? std::string() : Bytes(bytes);
 }
 
@@ -68,6 +71,11 @@ std::optional<int> SongPermille(const Song& song) {
   if (song.state == SongState::Done) return 1000;
   if (!song.total || *song.total == 0) return std::nullopt;
   return static_cast<int>(std::min<std::uint64_t>(song.bytes, *song.total) * 1000 / *song.total);
+}
+
+std::string SongProgressText(const Song& song) {
+  const std::optional<int> permille = SongPermille(song);
+  return permille ? std::to_string(*permille / 10) + "%" : std::string();
 }
 
 std::string StatusLineText(const ListCounts& counts) {
@@ -83,8 +91,9 @@ std::string ClosingQuestionText(std::size_t downloading) {
   return Count(downloading) + " 首歌曲正在下载。现在退出，下次启动时继续下载。";
 }
 
-std::string SkippedText(std::size_t skipped) {
-  return skipped == 0 ? std::string() : "已跳过 " + Count(skipped) + " 个重复的地址";
+std::string AddResultText(const AddResult& result) {
+  if (result.added.empty() && result.skipped == 0) return std::string(list_window::kNoAddress);
+  return result.skipped == 0 ? std::string() : "已跳过 " + Count(result.skipped) + " 个重复的地址";
 }
 
 }  // namespace tunelark

@@ -1,5 +1,6 @@
 // What a window shows of the download list, in UTF-8: a song's row, the
-// status line, the notice when all has ended, and the question on closing.
+// status line, what an add did, the notice when all has ended, and the
+// question on closing.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,9 @@ std::string SongStateText(const Song& song);
 // The song's notices, a line each, for the row's tooltip.
 std::string SongNoticesText(const Song& song);
 
+// The title, or the play page while the song has none.
+std::string SongTitleText(const Song& song);
+
 // "1.2 MiB / 2.9 MiB", "1.2 MiB" while the total is unknown, "" before the
 // first byte.
 std::string SongSizeText(std::uint64_t bytes, std::optional<std::uint64_t> total);
@@ -29,6 +33,9 @@ std::string SongSpeedText(std::uint64_t bytesPerSecond);
 // The bar's fill in thousandths, when the total is known (or the song done).
 std::optional<int> SongPermille(const Song& song);
 
+// "25%" of the bar, or "" with no bar.
+std::string SongProgressText(const Song& song);
+
 // "共 N 首：下载中 a，排队 b，完成 c，失败 d".
 std::string StatusLineText(const ListCounts& counts);
 
@@ -38,7 +45,8 @@ std::string AllEndedText(std::size_t done, std::size_t failed);
 // "N 首歌曲正在下载。现在退出，下次启动时继续下载。"
 std::string ClosingQuestionText(std::size_t downloading);
 
-// "已跳过 N 个重复的地址", or "" when none was skipped.
-std::string SkippedText(std::size_t skipped);
+// What an add did: "已跳过 N 个重复的地址", "" when it skipped none, and
+// "没有找到 http 或 https 地址" when its text had no address at all.
+std::string AddResultText(const AddResult& result);
 
 }  // namespace tunelark

@@ -14,7 +14,9 @@
 
 namespace tunelark {
 QString ChooseTextFileWithDialog(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, FromUtf8Text(list_window::kImportFile), {}, FromUtf8Text(list_window::kTextFiles));
+  const QString filter =
+      FromUtf8Text(list_window::kTextFiles) + QStringLiteral(";;") + FromUtf8Text(list_window::kAllFiles);
+  return QFileDialog::getOpenFileName(parent, FromUtf8Text(list_window::kImportFile), {}, filter);
 }
 
 QString TextFileContents(const QString& path) {
@@ -28,7 +30,7 @@ QString TextFileContents(const QString& path) {
 AddLinksDialog::AddLinksDialog(TextFileChooser chooseFile, QWidget* parent)
     : QDialog(parent), chooseFile_(std::move(chooseFile)) {
   setObjectName(QStringLiteral("addLinks"));
-  setWindowTitle(FromUtf8Text(list_window::kAdd).remove(u'…'));
+  setWindowTitle(FromUtf8Text(list_window::DialogTitle(list_window::kAdd)));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(FromUtf8Text(list_window::kAddPrompt), this));
   box_ = new QPlainTextEdit(this);

@@ -14,13 +14,10 @@ namespace {
 
 QString Cell(const Song& song, int column) {
   switch (column) {
-    case ListModel::Title: return FromUtf8Text(song.title.empty() ? song.playPage : song.title);
+    case ListModel::Title: return FromUtf8Text(SongTitleText(song));
     case ListModel::Site: return FromUtf8Text(SiteColumnText(song));
     case ListModel::State: return FromUtf8Text(SongStateText(song));
-    case ListModel::Progress: {
-      const std::optional<int> permille = SongPermille(song);
-      return permille ? QString::number(*permille / 10) + u'%' : QString();
-    }
+    case ListModel::Progress: return FromUtf8Text(SongProgressText(song));
     case ListModel::Size: return FromUtf8Text(SongSizeText(song.bytes, song.total));
     case ListModel::Speed: return FromUtf8Text(SongSpeedText(song.bytesPerSecond));
     case ListModel::File: return song.file.empty() ? QString() : FromPath(song.file.filename());

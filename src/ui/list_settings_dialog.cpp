@@ -18,7 +18,7 @@ namespace tunelark {
 ListSettingsDialog::ListSettingsDialog(const ListSettings& settings, QWidget* parent)
     : QDialog(parent), given_(settings) {
   setObjectName(QStringLiteral("listSettings"));
-  setWindowTitle(FromUtf8Text(list_window::kSettings).remove(u'…'));
+  setWindowTitle(FromUtf8Text(list_window::DialogTitle(list_window::kSettings)));
   auto* form = new QFormLayout(this);
 
   auto* folderRow = new QHBoxLayout;

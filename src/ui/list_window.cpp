@@ -190,7 +190,7 @@ void ListWindow::Select(const std::vector<SongId>& ids) {
 
 void ListWindow::AddText(const QString& text) {
   const AddResult result = session_.List().AddText(text.toStdString());
-  lastAdd_ = FromUtf8Text(SkippedText(result.skipped));
+  lastAdd_ = FromUtf8Text(AddResultText(result));
   Refresh();
   Select(result.added);
 }

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "download_list/list_window_texts.h"
+
 namespace tunelark::win32 {
 
 enum ListActionId : int {
@@ -35,19 +37,19 @@ struct ListAction {
 };
 
 inline constexpr ListAction kListActions[] = {
-    {kAddAction, "添加链接…", 'N', FCONTROL, "Ctrl+N", true},
-    {kStartAction, "开始", VK_F5, 0, "F5", true},
-    {kPauseAction, "暂停", VK_F6, 0, "F6", true},
-    {kRetryAction, "重试", 'R', FCONTROL, "Ctrl+R", true},
-    {kRemoveAction, "移除", VK_DELETE, 0, "Delete", true},
-    {kOpenFileAction, "打开文件", VK_RETURN, 0, "Enter", true},
-    {kOpenFolderAction, "打开所在文件夹", VK_RETURN, FCONTROL, "Ctrl+Enter", true},
-    {kRetryFailedAction, "全部重试失败的", 'R', FCONTROL | FSHIFT, "Ctrl+Shift+R", true},
-    {kClearFinishedAction, "清除已完成的", VK_DELETE, FCONTROL | FSHIFT, "Ctrl+Shift+Delete", true},
-    {kSettingsAction, "设置…", 'P', FCONTROL, "Ctrl+P", true},
-    {kPasteAction, "粘贴链接", 'V', FCONTROL, "Ctrl+V", false},
-    {kSelectAllAction, "全选", 'A', FCONTROL, "Ctrl+A", false},
-    {kWatchClipboardAction, "监视剪贴板", 'W', FCONTROL, "Ctrl+W", false},
+    {kAddAction, list_window::kAdd, 'N', FCONTROL, "Ctrl+N", true},
+    {kStartAction, list_window::kStart, VK_F5, 0, "F5", true},
+    {kPauseAction, list_window::kPause, VK_F6, 0, "F6", true},
+    {kRetryAction, list_window::kRetry, 'R', FCONTROL, "Ctrl+R", true},
+    {kRemoveAction, list_window::kRemove, VK_DELETE, 0, "Delete", true},
+    {kOpenFileAction, list_window::kOpenFile, VK_RETURN, 0, "Enter", true},
+    {kOpenFolderAction, list_window::kOpenFolder, VK_RETURN, FCONTROL, "Ctrl+Enter", true},
+    {kRetryFailedAction, list_window::kRetryAllFailed, 'R', FCONTROL | FSHIFT, "Ctrl+Shift+R", true},
+    {kClearFinishedAction, list_window::kClearFinished, VK_DELETE, FCONTROL | FSHIFT, "Ctrl+Shift+Delete", true},
+    {kSettingsAction, list_window::kSettings, 'P', FCONTROL, "Ctrl+P", true},
+    {kPasteAction, list_window::kPasteLinks, 'V', FCONTROL, "Ctrl+V", false},
+    {kSelectAllAction, list_window::kSelectAll, 'A', FCONTROL, "Ctrl+A", false},
+    {kWatchClipboardAction, list_window::kWatchClipboard, 'W', FCONTROL, "Ctrl+W", false},
 };
 
 }  // namespace tunelark::win32

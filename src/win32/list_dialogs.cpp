@@ -7,11 +7,12 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "download_list/list_limits.h"
+#include "download_list/list_window_texts.h"
 #include "text/code_page_win32.h"
-#include "win32/list_window_texts.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
@@ -89,11 +90,14 @@ std::wstring WindowText(HWND window) {
 // The text file the user picks, or nothing.
 std::optional<std::wstring> PickTextFile(HWND owner) {
   std::vector<wchar_t> file(32768, L'\0');
-  std::wstring filter = Utf8ToUtf16(list_text::kTextFiles);
-  filter += L'\0';
-  filter += L"*.txt";
-  filter += L'\0';
-  const std::wstring title = Utf8ToUtf16(list_text::kImport);
+  // Each choice's name and its patterns; the string's own end after the
+  // last makes the empty name that ends them.
+  std::wstring filter;
+  for (const auto& [name, patterns] :
+       {std::pair{list_window::kTextFiles, L"*.txt"}, std::pair{list_window::kAllFiles, L"*.*"}}) {
+    filter += Utf8ToUtf16(name) + L'\0' + patterns + L'\0';
+  }
+  const std::wstring title = Utf8ToUtf16(list_window::kImportFile);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -149,7 +153,7 @@ struct SettingsRun {
 
 // The folder the user picks in the system's folder browser, or nothing.
 std::optional<std::filesystem::path> PickFolder(HWND owner) {
-  const std::wstring title = Utf8ToUtf16(list_text::kPickFolder);
+  const std::wstring title = Utf8ToUtf16(list_window::kFolder);
   BROWSEINFOW browse{};
   browse.hwndOwner = owner;
   browse.lpszTitle = title.c_str();
@@ -210,29 +214,29 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 std::optional<std::string> AskForAddresses(HWND owner) {
-  DialogTemplate form(list_text::kAddTitle, 320, 180);
-  form.Item(kStatic, list_text::kAddPrompt, -1, SS_LEFT, 7, 7, 306, 10);
+  DialogTemplate form(list_window::DialogTitle(list_window::kAdd), 320, 180);
+  form.Item(kStatic, list_window::kAddPrompt, -1, SS_LEFT, 7, 7, 306, 10);
   form.Item(kEdit, "", kTextId,
             WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 7, 20, 306,
             132);
-  form.Item(kButton, list_text::kImport, kImportId, WS_TABSTOP | BS_PUSHBUTTON, 7, 159, 70, 14);
-  form.Item(kButton, list_text::kAdd, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 189, 159, 60, 14);
-  form.Item(kButton, list_text::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 253, 159, 60, 14);
+  form.Item(kButton, list_window::kImportFile, kImportId, WS_TABSTOP | BS_PUSHBUTTON, 7, 159, 70, 14);
+  form.Item(kButton, list_window::kAddButton, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 189, 159, 60, 14);
+  form.Item(kButton, list_window::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 253, 159, 60, 14);
   std::optional<std::string> text;
   form.Run(owner, AddProc, reinterpret_cast<LPARAM>(&text));
   return text;
 }
 
 std::optional<ListSettings> AskForSettings(HWND owner, const ListSettings& settings) {
-  DialogTemplate form(list_text::kSettingsTitle, 300, 90);
-  form.Item(kStatic, list_text::kFolderLabel, -1, SS_LEFT, 7, 9, 50, 10);
+  DialogTemplate form(list_window::DialogTitle(list_window::kSettings), 300, 90);
+  form.Item(kStatic, list_window::kFolder, -1, SS_LEFT, 7, 9, 50, 10);
   form.Item(kEdit, "", kFolderId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 7, 176, 13);
-  form.Item(kButton, list_text::kBrowse, kBrowseId, WS_TABSTOP | BS_PUSHBUTTON, 240, 7, 53, 14);
-  form.Item(kStatic, list_text::kSongsAtOnceLabel, -1, SS_LEFT, 7, 29, 50, 10);
+  form.Item(kButton, list_window::kChooseFolder, kBrowseId, WS_TABSTOP | BS_PUSHBUTTON, 240, 7, 53, 14);
+  form.Item(kStatic, list_window::kSongsAtOnce, -1, SS_LEFT, 7, 29, 50, 10);
   form.Item(kComboBox, "", kSongsAtOnceId, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 60, 27, 40, 120);
-  form.Item(kButton, list_text::kWatchClipboard, kWatchId, WS_TABSTOP | BS_AUTOCHECKBOX, 60, 47, 150, 10);
-  form.Item(kButton, list_text::kOk, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 69, 60, 14);
-  form.Item(kButton, list_text::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 233, 69, 60, 14);
+  form.Item(kButton, list_window::kWatchClipboard, kWatchId, WS_TABSTOP | BS_AUTOCHECKBOX, 60, 47, 150, 10);
+  form.Item(kButton, list_window::kOk, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 69, 60, 14);
+  form.Item(kButton, list_window::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 233, 69, 60, 14);
   SettingsRun run{settings};
   form.Run(owner, SettingsProc, reinterpret_cast<LPARAM>(&run));
   if (!run.chosen) return std::nullopt;

@@ -10,14 +10,15 @@
 #include <unordered_map>
 
 #include "download_list/addresses_in_text.h"
+#include "download_list/list_window_texts.h"
 #include "download_list/site_of_address.h"
+#include "download_list/song_row_text.h"
 #include "download_list/user_folders.h"
 #include "text/code_page_win32.h"
+#include "win32/address_drop_target.h"
 #include "win32/clipboard_text.h"
 #include "win32/list_actions.h"
 #include "win32/list_dialogs.h"
-#include "win32/list_row_text.h"
-#include "win32/list_window_texts.h"
 #include "win32/program_window_class.h"
 #include "win32/tray_balloon.h"
 
@@ -42,15 +43,12 @@ std::wstring Wide(std::string_view utf8) { return Utf8ToUtf16(utf8); }
 
 std::string CellText(const Song& song, int column) {
   switch (column) {
-    case 0: return song.title.empty() ? song.playPage : song.title;
+    case 0: return SongTitleText(song);
     case 1: return std::string(SiteColumnText(song));
-    case 2: return StateText(song);
-    case 3: {
-      const std::optional<int> permille = Permille(song);
-      return permille ? std::to_string(*permille / 10) + "%" : std::string();
-    }
-    case 4: return SizeText(song);
-    case 5: return SpeedText(song);
+    case 2: return SongStateText(song);
+    case 3: return SongProgressText(song);
+    case 4: return SongSizeText(song.bytes, song.total);
+    case 5: return SongSpeedText(song.bytesPerSecond);
     case 6: return song.file.empty() ? std::string() : Utf16ToUtf8(song.file.filename().wstring());
     default: return {};
   }
@@ -79,7 +77,7 @@ bool ListWindow::Create(HINSTANCE instance) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   if (!RegisterProgramWindowClass(instance, kListWindowClass, WindowProc)) return false;
-  window_ = CreateWindowExW(0, kListWindowClass, Wide(list_text::kWindowTitle).c_str(),
+  window_ = CreateWindowExW(0, kListWindowClass, Wide(list_window::kTitle).c_str(),
                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1000, 480, nullptr,
                             nullptr, instance, this);
   if (window_ == nullptr) return false;
@@ -147,8 +145,8 @@ void ListWindow::CreateControls() {
                           0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListViewId)), instance, nullptr);
   SendMessageW(view_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   ListView_SetExtendedListViewStyle(view_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-  for (std::size_t i = 0; i < std::size(list_text::kColumns); ++i) {
-    std::wstring caption = Wide(list_text::kColumns[i]);
+  for (std::size_t i = 0; i < std::size(list_window::kColumns); ++i) {
+    std::wstring caption = Wide(list_window::kColumns[i]);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
     column.pszText = caption.data();
@@ -162,7 +160,14 @@ void ListWindow::CreateControls() {
     SendMessageW(line, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     (id == kStatusLineId ? status_ : notice_) = line;
   }
+  // Text and files from any program; WM_DROPFILES stays for the drops of
+  // those that send only that, and for when OLE would not take the window.
   DragAcceptFiles(window_, TRUE);
+  dropTarget_ = new AddressDropTarget([this](std::string text) { AddText(text); });
+  if (RegisterDragDrop(window_, dropTarget_) != S_OK) {
+    dropTarget_->Release();
+    dropTarget_ = nullptr;
+  }
 }
 
 void ListWindow::Layout() {
@@ -220,7 +225,7 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kListEndedMessage:
       // Whoever looks at the list sees it already.
       if (GetForegroundWindow() != window_) {
-        balloon_->Show("Tunelark", Filled(list_text::kAllEndedFormat, {wParam, static_cast<std::size_t>(lParam)}));
+        balloon_->Show("Tunelark", AllEndedText(wParam, static_cast<std::size_t>(lParam)));
       }
       return 0;
     case kTrayMessage:
@@ -244,6 +249,11 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       if (watching_) RemoveClipboardFormatListener(window_);
+      if (dropTarget_ != nullptr) {
+        RevokeDragDrop(window_);
+        dropTarget_->Release();
+        dropTarget_ = nullptr;
+      }
       return 0;
     default:
       break;
@@ -304,7 +314,7 @@ void ListWindow::Refresh() {
     }
   }
   InvalidateRect(view_, nullptr, FALSE);
-  SetWindowTextW(status_, Wide(CountsText(session_->List().Counts())).c_str());
+  SetWindowTextW(status_, Wide(StatusLineText(session_->List().Counts())).c_str());
 }
 
 std::vector<SongId> ListWindow::Selected() const {
@@ -357,7 +367,7 @@ LRESULT ListWindow::DrawProgress(NMLVCUSTOMDRAW* draw) {
   if (!SendMessageW(view_, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell))) return CDRF_DODEFAULT;
   HDC dc = draw->nmcd.hdc;
   FillRect(dc, &cell, GetSysColorBrush(COLOR_WINDOW));
-  const std::optional<int> permille = Permille(song);
+  const std::optional<int> permille = SongPermille(song);
   if (!permille) return CDRF_SKIPDEFAULT;
   RECT bar = cell;
   InflateRect(&bar, -3, -3);
@@ -399,23 +409,12 @@ void ListWindow::ShowRowMenu(LPARAM at) {
 }
 
 void ListWindow::AddText(std::string_view utf8) {
-  const AddResult result = session_->List().AddText(utf8);
-  if (result.added.empty() && result.skipped == 0) {
-    SayNotice(list_text::kNoAddress);
-  } else {
-    SayNotice(Filled(list_text::kAddedFormat, {result.added.size(), result.skipped}));
-  }
+  SayNotice(AddResultText(session_->List().AddText(utf8)));
   Refresh();
 }
 
 void ListWindow::AddDroppedFiles(HDROP drop) {
-  std::string text;
-  const UINT files = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < files; ++i) {
-    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-    name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-    if (std::optional<std::wstring> content = ReadTextFile(name)) text += Utf16ToUtf8(*content) + "\n";
-  }
+  const std::string text = TextOfDroppedFiles(drop);
   DragFinish(drop);
   AddText(text);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "download_list/download_list.h"
+#include "win32/address_drop_target.h"
 #include "win32/list_session.h"
 #include "win32/tray_balloon.h"
 
@@ -75,6 +76,9 @@ class ListWindow {
   HACCEL keys_ = nullptr;
   std::unique_ptr<ListSession> session_;
   std::unique_ptr<TrayBalloon> balloon_;
+  // Registered with OLE while the window lives; nothing when OLE would not
+  // take it.
+  AddressDropTarget* dropTarget_ = nullptr;
   // What the view shows, row for row: a snapshot of the list.
   std::vector<Song> rows_;
   bool refreshDue_ = false;

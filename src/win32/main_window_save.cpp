@@ -3,12 +3,14 @@
 // list. Nothing of it is on the form.
 #include <windowsx.h>
 
+#include <string>
+
 #include "download/download.h"
+#include "download_list/list_window_texts.h"
+#include "download_list/song_row_text.h"
 #include "save/save_texts.h"
 #include "save/song_saving.h"
 #include "text/code_page_win32.h"
-#include "win32/list_row_text.h"
-#include "win32/list_window_texts.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
 
@@ -74,8 +76,8 @@ void MainWindow::ShowDownloadMenu(LPARAM at) {
   }
   HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, kSaveItem, FromProgramText(save::kMenuItem).c_str());
-  AppendMenuW(menu, MF_STRING, kAddToListItem, Utf8ToUtf16(list_text::kAddToListItem).c_str());
-  AppendMenuW(menu, MF_STRING, kShowListItem, Utf8ToUtf16(list_text::kShowListItem).c_str());
+  AppendMenuW(menu, MF_STRING, kAddToListItem, Utf8ToUtf16(std::string(list_window::kAddToList) + "\tCtrl+D").c_str());
+  AppendMenuW(menu, MF_STRING, kShowListItem, Utf8ToUtf16(std::string(list_window::kShowList) + "\tCtrl+L").c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   for (const EditItem& item : kEditItems) {
     if (item.item == kDeleteItem + 1) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -141,7 +143,7 @@ void MainWindow::AddSongToList() {
 bool MainWindow::MayClose() {
   const std::size_t unfinished = list_.Unfinished();
   if (unfinished == 0) return true;
-  const std::wstring question = Utf8ToUtf16(Filled(list_text::kQuitQuestionFormat, {unfinished}));
+  const std::wstring question = Utf8ToUtf16(ClosingQuestionText(unfinished));
   return MessageBoxW(window_, question.c_str(), FromProgramText(kDefaultNoticeTitle).c_str(),
                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -38,6 +38,7 @@ TEST(SongRowTextTest, SizeSpeedAndProgress) {
   EXPECT_EQ(SongSizeText(0, std::nullopt), "");
   EXPECT_EQ(SongSizeText(512, std::nullopt), "512 B");
   EXPECT_EQ(SongSizeText(1258291, 3040870), "1.2 MiB / 2.9 MiB");
+  EXPECT_EQ(SongSizeText(10, 0), "10 B") << "a total of nothing is no total";
   EXPECT_EQ(SongSpeedText(0), "");
   EXPECT_EQ(SongSpeedText(524288), "512.0 KiB/s");
 
@@ -48,17 +49,21 @@ TEST(SongRowTextTest, SizeSpeedAndProgress) {
   EXPECT_EQ(SongPermille(song), std::nullopt);
   song.total = 200;
   EXPECT_EQ(SongPermille(song), 250);
+  EXPECT_EQ(SongProgressText(song), "25%");
   song.bytes = 300;  // a server that said too little
   EXPECT_EQ(SongPermille(song), 1000);
   EXPECT_EQ(SongPermille(WithState(SongState::Done)), 1000);
+  EXPECT_EQ(SongProgressText(WithState(SongState::Queued)), "");
 }
 
 TEST(SongRowTextTest, TheListsLines) {
   EXPECT_EQ(StatusLineText({12, 3, 4, 2, 1}), "共 12 首：下载中 3，排队 4，完成 2，失败 1");
   EXPECT_EQ(AllEndedText(5, 0), "完成 5 首，失败 0 首");
   EXPECT_EQ(ClosingQuestionText(2), "2 首歌曲正在下载。现在退出，下次启动时继续下载。");
-  EXPECT_EQ(SkippedText(0), "");
-  EXPECT_EQ(SkippedText(3), "已跳过 3 个重复的地址");
+  EXPECT_EQ(AddResultText({{1, 2}, 0}), "");
+  EXPECT_EQ(AddResultText({{1}, 3}), "已跳过 3 个重复的地址");
+  EXPECT_EQ(AddResultText({{}, 2}), "已跳过 2 个重复的地址") << "every address was listed already";
+  EXPECT_EQ(AddResultText({{}, 0}), "没有找到 http 或 https 地址");
 }
 
 }  // namespace

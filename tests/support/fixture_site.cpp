@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "fixture_song.h"
+#include "slow_song.h"
 #include "text/code_page.h"
 
 namespace tunelark::testing {
@@ -171,6 +172,11 @@ void FixtureSite::CutShort(std::string address, std::size_t bytes, std::optional
   cuts_[std::move(address)] = Cut{bytes, times};
 }
 
+void FixtureSite::Trickle(std::string address) {
+  const std::lock_guard lock(mutex_);
+  trickled_.insert(std::move(address));
+}
+
 void FixtureSite::Remove(std::string address) {
   const std::lock_guard lock(mutex_);
   served_.erase(address);
@@ -212,6 +218,7 @@ void FixtureSite::Answer(Connection& connection) {
   std::optional<std::string> body;
   std::chrono::milliseconds delay{0};
   std::optional<std::size_t> cut;
+  bool trickled = false;
   {
     const std::lock_guard lock(mutex_);
     const auto delayed = delays_.find(address);
@@ -220,6 +227,7 @@ void FixtureSite::Answer(Connection& connection) {
       cut = found->second.bytes;
       if (found->second.times) --*found->second.times;
     }
+    trickled = trickled_.contains(address);
   }
   if (delay.count() > 0 && !connection.SleepFor(delay)) return;
   {
@@ -237,6 +245,8 @@ void FixtureSite::Answer(Connection& connection) {
   if (body && cut) {
     const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body->size()) + "\r\n\r\n";
     if (connection.Write(head)) connection.Write(std::string_view(*body).substr(0, std::min(*cut, body->size())));
+  } else if (body && trickled) {
+    SendSongSlowly(connection, *body);
   } else if (body) {
     SendResponse(connection, 200, *body);
   } else {

@@ -66,6 +66,9 @@ class FixtureSite {
   // closed after the first `bytes` of the body, every time, or only the
   // first `times` times when given.
   void CutShort(std::string address, std::size_t bytes, std::optional<int> times = std::nullopt);
+  // Answers `address` a piece at a time (slow_song.h), as a distant host
+  // sends a song, so that its download stays under way for a while.
+  void Trickle(std::string address);
   // Holds the answer to `address` back for `delay` from now on; with no
   // address, every answer.
   void Delay(std::chrono::milliseconds delay, std::optional<std::string> address = std::nullopt);
@@ -88,6 +91,7 @@ class FixtureSite {
     std::optional<int> times;  // answers still to cut; every one when none
   };
   std::map<std::string, Cut, std::less<>> cuts_;
+  std::set<std::string, std::less<>> trickled_;
   std::map<std::string, std::chrono::milliseconds, std::less<>> delays_;
   std::chrono::milliseconds everyDelay_{0};
   std::size_t requestsBefore_ = 0;

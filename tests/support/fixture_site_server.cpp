@@ -6,7 +6,8 @@
 // neither of which may end it. `--delay MS` holds every answer back that
 // long, as a distant site would. `--songs N` adds N songs of their own to
 // the site, each with a play page and a title, for runs that download many
-// songs, and prints their play pages instead of the rows'.
+// songs, and prints their play pages instead of the rows'; with `--trickle`
+// after it, their audio is sent a piece at a time, as a distant host sends.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -41,7 +42,7 @@ bool InputIsPipe() {
 }
 
 // Song `n` as the ccc333 recipe reads it: title, check token, righturl.
-std::string ServeSong(tunelark::testing::FixtureSite& site, int n, const std::string& song) {
+std::string ServeSong(tunelark::testing::FixtureSite& site, int n, const std::string& song, bool trickle) {
   const std::string id = std::to_string(100000 + n);
   const std::string page = "http://www.ccc333.com/dj/" + id + ".htm";
   const std::string audio = "http://mp3.ccc333.com/list/" + id + ".mp3";
@@ -49,6 +50,7 @@ std::string ServeSong(tunelark::testing::FixtureSite& site, int n, const std::st
                    "<a href=\"http://www.ccc333.com/\">ccc333</a>"
                    "<script>var righturl=\"" + audio + "\";</script></body></html>");
   site.Serve(audio, song);
+  if (trickle) site.Trickle(audio);
   return page;
 }
 
@@ -60,18 +62,20 @@ int main(int argc, char** argv) {
 
   tunelark::testing::FixtureSite site;
   int songs = 0;
+  bool trickle = false;
   if (argc == 3 && std::string(argv[1]) == "--delay") {
     site.Delay(std::chrono::milliseconds(std::stoi(argv[2])));
-  } else if (argc == 3 && std::string(argv[1]) == "--songs") {
+  } else if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--trickle")) && std::string(argv[1]) == "--songs") {
     songs = std::stoi(argv[2]);
+    trickle = argc == 4;
   } else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--delay MS | --songs N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--delay MS | --songs N [--trickle]]\n", argv[0]);
     return 2;
   }
   std::printf("%s\n", site.ProxyUrl().c_str());
   if (songs > 0) {
     const std::string song = tunelark::testing::FixtureSong("mp3", tunelark::testing::kFixtureSongBytes);
-    for (int n = 0; n < songs; ++n) std::printf("%d %s\n", n, ServeSong(site, n, song).c_str());
+    for (int n = 0; n < songs; ++n) std::printf("%d %s\n", n, ServeSong(site, n, song, trickle).c_str());
   } else {
     for (int row = 0; row < static_cast<int>(tunelark::testing::FixtureSite::kRowCount); ++row) {
       std::printf("%d %s\n", row, tunelark::testing::FixtureSite::Row(row).playPage.c_str());

@@ -6,14 +6,18 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "audio_server.h"
+#include "dropped_data.h"
 #include "fixture_site.h"
 #include "fixture_song.h"
 #include "loopback_server.h"
@@ -64,6 +68,44 @@ void PutClipboard(const std::wstring& text) {
   GlobalUnlock(block);
   SetClipboardData(CF_UNICODETEXT, block);
   CloseClipboard();
+}
+
+// The dragging program's side of a drag that the user ends at once, over
+// whatever window is under the cursor.
+class DropAtOnce final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
+      *object = static_cast<IDropSource*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Lives on the stack, for the length of the drag.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+    return escape ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+// Drags `text` and `files` from this process onto the middle of `window`
+// through OLE, as another program would, and drops them there; the effect
+// the window chose.
+DWORD DragOnto(HWND window, const std::wstring& text, const std::vector<std::wstring>& files = {}) {
+  RECT box{};
+  GetWindowRect(window, &box);
+  SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  const HRESULT ole = OleInitialize(nullptr);
+  IDataObject* data = MakeDroppedData(text, files);
+  DropAtOnce source;
+  DWORD effect = DROPEFFECT_NONE;
+  DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+  data->Release();
+  if (SUCCEEDED(ole)) OleUninitialize();
+  return effect;
 }
 
 // Songs from media hosts of the tests' own, reached without a proxy.
@@ -217,11 +259,37 @@ TEST_F(WindowDriverList, CtrlVInTheListAddsEveryAddressOfTheClipboard) {
                L"http://www.example.org/song/1.html，" + Wide(page) + L"#again");
   program.PressInList('V', true);
   ASSERT_TRUE(WaitFor([&] { return program.Rows() == 2; }));
-  EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，1 个地址已在列表中");
+  EXPECT_EQ(program.ListLine(kNoticeLineId), L"已跳过 1 个重复的地址");
   // An address of no known site goes to the generic finder; this page has
   // no audio.
   EXPECT_TRUE(StateIs(program, 1, L"失败：no audio address found in http://www.example.org/song/1.html"));
   EXPECT_EQ(program.Cell(1, ListColumn::Site), L"网页");
+}
+
+// Text dragged from another program and dropped on the list comes in as
+// Ctrl+V would bring it; so do the addresses in a dropped file.
+TEST_F(WindowDriverList, DroppedTextAndFilesAddTheirAddresses) {
+  testing::FixtureSite site;
+  testing::ScopedFixtureProxy proxy(site);
+  RunningWindow program;
+  ASSERT_NE(program.Window(), nullptr);
+  const std::filesystem::path file = program.Music() / L"歌单.txt";
+  std::ofstream(file, std::ios::binary) << testing::FixtureSite::Row(kCcc333Row).playPage << "\r\n";
+  program.PressCtrl('L');
+  ASSERT_NE(program.ListWindow(), nullptr);
+  const std::wstring page = Wide(testing::FixtureSite::Row(k92ccRow).playPage);
+
+  EXPECT_EQ(DragOnto(program.ListView(), L"【夜色迷离】 " + page + L" 复制链接到浏览器打开"), DROPEFFECT_COPY);
+  ASSERT_TRUE(WaitFor([&] { return program.Rows() == 1; }));
+  EXPECT_EQ(program.Cell(0, ListColumn::Site), Wide(SiteTable[k92ccRow].key));
+  EXPECT_EQ(DragOnto(program.ListView(), L"", {file.wstring()}), DROPEFFECT_COPY);
+  ASSERT_TRUE(WaitFor([&] { return program.Rows() == 2; })) << ::testing::PrintToString(program.ListLine(kNoticeLineId));
+  EXPECT_EQ(program.Cell(1, ListColumn::Site), Wide(SiteTable[kCcc333Row].key));
+  // Dropped again, the page is listed already.
+  EXPECT_EQ(DragOnto(program.ListWindow(), page), DROPEFFECT_COPY);
+  EXPECT_TRUE(WaitFor([&] { return program.ListLine(kNoticeLineId) == L"已跳过 1 个重复的地址"; }))
+      << ::testing::PrintToString(program.ListLine(kNoticeLineId));
+  EXPECT_EQ(program.Rows(), 2);
 }
 
 // Ctrl+N opens the add dialog; what is typed there comes in when it is
@@ -250,7 +318,7 @@ TEST_F(WindowDriverList, TheAddDialogTakesTheAddressesTyped) {
     program.Settle();
     EXPECT_EQ(program.Rows(), answer == IDOK ? 2 : 0);
   }
-  EXPECT_EQ(program.ListLine(kNoticeLineId), L"添加 2 首，0 个地址已在列表中");
+  EXPECT_EQ(program.ListLine(kNoticeLineId), L"");
   for (const SeenNotice& notice : program.Notices()) ADD_FAILURE() << ::testing::PrintToString(notice.title + L": " + notice.text);
 }
 

@@ -24,6 +24,7 @@
 #include "win32/control_ids.h"
 #include "download_list/list_settings.h"
 #include "download_list/state_file.h"
+#include "resolver/generic/generic_finder.h"
 #include "win32/list_window.h"
 #include "window_program.h"
 
@@ -113,12 +114,12 @@ void WriteList(const std::filesystem::path& home) {
   songs.back().reason = "the server answered with status 404";
   songs.push_back(song(6, "9ku", "昨夜的歌", SongState::Skipped));
   songs.back().reason = "已下载";
-  Song unknown;
-  unknown.id = 7;
-  unknown.playPage = "http://music.example.org/play/7.html";
-  unknown.state = SongState::Failed;
-  unknown.reason = "不支持的网站";
-  songs.push_back(unknown);
+  // A page of no site of the list, which the generic finder resolved.
+  songs.push_back(song(7, "example", "夏夜的风 (现场版)", SongState::Done));
+  songs.back().playPage = "http://music.example.org/play/7.html";
+  songs.back().siteKey = kGenericSiteKey;
+  songs.back().bytes = 3250585;
+  songs.back().total = 3250585;
   std::ofstream(home / "Local" / "Tunelark" / "downloads.json", std::ios::binary) << StateJson(songs);
 }
 
