@@ -455,6 +455,7 @@ TEST_F(CliFinishTest, ConvertingWhileTheSongArrivesEndsAsAConversionAfterTheDown
     const char* codec;
     const char* extension;
     std::optional<int> cutFirstAnswers;  // the first transfers break off halfway
+    bool trickled = false;                // sent a piece at a time
   };
   const std::vector<Case> cases = {
       {"M4A encoded to MP3", "tone.m4a", kMixdjRow, {"-x"}, "mp3", "mp3", std::nullopt},
@@ -465,6 +466,10 @@ TEST_F(CliFinishTest, ConvertingWhileTheSongArrivesEndsAsAConversionAfterTheDown
       {"a transfer that starts over", "tone.m4a", kMixdjRow, {"-x"}, "mp3", "mp3", 1},
       {"a copy whose transfer starts over", "tone-index-first.mp4", kDj97Row, {"-x", "--audio-format", "m4a"}, "aac",
        "m4a", 2},
+      // Last: the site keeps sending these addresses a piece at a time.
+      {"M4A encoded to MP3 as its pieces come", "tone.m4a", kMixdjRow, {"-x"}, "mp3", "mp3", std::nullopt, true},
+      {"MP4 copied as its pieces come", "tone-index-first.mp4", kDj97Row, {"-x", "--audio-format", "m4a"}, "aac",
+       "m4a", std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -472,6 +477,7 @@ TEST_F(CliFinishTest, ConvertingWhileTheSongArrivesEndsAsAConversionAfterTheDown
     const std::string bytes = ReadBytes(Made(c.song));
     const fs::path original = Serve(c.row, bytes);
     if (c.cutFirstAnswers) site_.CutShort(FixtureSite::Row(c.row).download, bytes.size() / 2, c.cutFirstAnswers);
+    if (c.trickled) site_.Trickle(FixtureSite::Row(c.row).download);
     std::vector<std::string> arguments = c.options;
     arguments.push_back("-j");
     const ChildResult result = Cli(c.row, arguments);
