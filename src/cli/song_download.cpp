@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cli/arriving_conversion.h"
 #include "cli/output_format.h"
 #include "cli/song_file_name.h"
 #include "finish/song_finish.h"
@@ -32,6 +33,7 @@ struct EarlyFinish {
   std::optional<FinishStep> convert;       // the song is to be converted once it has its name
   std::string extension;                   // the download's kind
   std::optional<AudioFacts> facts;         // finished in place
+  std::optional<ArrivingConversion::Converted> arrived;  // converted while it arrived
 };
 
 // Called with the complete unfinished file: a song that keeps its audio is
@@ -40,8 +42,9 @@ struct EarlyFinish {
 // name, which it keeps should the conversion fail.
 std::optional<std::string> FinishUnfinished(const std::filesystem::path& part, std::string_view extension,
                                             const FinishSettings& settings, const std::string& title,
-                                            bool embedMetadata, EarlyFinish& early) {
+                                            bool embedMetadata, EarlyFinish& early, ArrivingConversion* arriving) {
   early.extension = extension;
+  if (arriving != nullptr) early.arrived = arriving->Complete(FileSize(part).value_or(0));
   if (settings.Any()) {
     FinishStep step = InspectSong(part, extension, settings);
     if (step.outcome == FinishStep::Outcome::Done && step.inPlace) step = FinishSong(part, extension, settings, {});
@@ -74,12 +77,19 @@ SongFile Convert(const std::filesystem::path& original, const EarlyFinish& early
   if (!options.overwrite && target != original && std::filesystem::exists(target, error)) {
     return SongFile{SongFile::Outcome::Kept, PathUtf8(target), {}, {}};
   }
-  const std::filesystem::path converting = ConvertingName(target);
+  std::filesystem::path converting = ConvertingName(target);
   const auto unfinished = [&](std::string reason) {
     std::filesystem::remove(converting, error);
     return SongFile{SongFile::Outcome::Unfinished, originalName, std::move(reason), {}};
   };
-  const FinishStep step = FinishSong(original, early.extension, options.finish, converting);
+  FinishStep step;
+  if (early.arrived && early.arrived->step.extension == plan.extension) {
+    // Converted while it arrived: only the name is left to change.
+    converting = early.arrived->file;
+    step = early.arrived->step;
+  } else {
+    step = FinishSong(original, early.extension, options.finish, converting);
+  }
   switch (step.outcome) {
     case FinishStep::Outcome::NotAudio: return unfinished(NotPlayable(step.reason));
     case FinishStep::Outcome::Failed: return unfinished("cannot convert it: " + step.reason);
@@ -117,9 +127,19 @@ void DownloadSong(ResolveRecord& record, const DownloadOptions& options, Downloa
   job.retries = options.retries;
   job.progress = [&](const DownloadProgress& update) { progress.Update(update); };
   EarlyFinish early;
+  // Converting as the bytes arrive; whatever it wrote goes with it unless
+  // the song takes it as its converted file.
+  std::optional<ArrivingConversion> arriving;
+  if (ArrivingConversion::Worthwhile(options.finish)) {
+    arriving.emplace(options.finish);
+    job.written = [&](const std::filesystem::path& part, std::string_view extension, std::uint64_t bytes, bool anew) {
+      arriving->Written(part, extension, bytes, anew);
+    };
+  }
   if ((options.embedMetadata && !title.empty()) || options.finish.Any()) {
     job.finishing = [&](const std::filesystem::path& file, std::string_view extension) {
-      return FinishUnfinished(file, extension, options.finish, title, options.embedMetadata, early);
+      return FinishUnfinished(file, extension, options.finish, title, options.embedMetadata, early,
+                              arriving ? &*arriving : nullptr);
     };
   }
   const DownloadResult result = Download(job);

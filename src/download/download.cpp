@@ -210,9 +210,11 @@ class Session final : public ResponseReceiver {
       const PartOpening opening =
           size_ > 0 ? PartOpening::AtEnd : overStart_ ? PartOpening::OverStart : PartOpening::Emptied;
       if (Failure failure = file_.Open(*part_, opening)) return Fail(std::move(*failure));
+      if (job_.written && opening != PartOpening::AtEnd) job_.written(*part_, extension_, 0, true);
     }
     if (Failure failure = file_.Write(bytes)) return Fail("cannot write " + PathUtf8(*part_) + ": " + *failure);
     size_ += bytes.size();
+    if (job_.written) job_.written(*part_, extension_, size_, false);
     Report();
     return true;
   }

@@ -38,6 +38,12 @@ struct DownloadJob {
   // waits for them and during the pauses between tries; true ends the
   // download at once, keeping NAME.part for a later resume.
   std::function<bool()> cancelled;
+  // Called on the downloading thread as the unfinished file grows, with
+  // its path and kind, the bytes it holds in a row from its start, and
+  // whether a transfer has just begun writing it anew from its first byte
+  // (what was read of it before no longer counts).
+  std::function<void(const std::filesystem::path&, std::string_view extension, std::uint64_t bytes, bool anew)>
+      written;
   // Called with the complete unfinished file and its extension before it
   // takes its final name; a reason fails the download.
   std::function<std::optional<std::string>(const std::filesystem::path&, std::string_view extension)> finishing;

@@ -12,8 +12,7 @@ constexpr std::string_view kFileProperties{"\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E
 constexpr std::string_view kContentEncryption{"\xFB\xB3\x11\x22\x23\xBD\xD2\x11\xB4\xB7\x00\xA0\xC9\x55\xFC\x6E", 16};
 constexpr std::string_view kExtendedContentEncryption{
     "\x14\xE6\x8A\x29\x22\x26\x17\x4C\xB9\x35\xDA\xE0\x7E\xE9\x28\x9C", 16};
-// The header object: GUID, size, object count and two reserved bytes.
-constexpr std::size_t kHeaderObjectBytes = 30;
+constexpr std::size_t kHeaderObjectBytes = kAsfHeadBytes;
 // Where the play duration (100 ns units) and the preroll (ms) sit in the
 // file properties object.
 constexpr std::size_t kPlayDurationAt = 64;

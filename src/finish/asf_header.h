@@ -4,11 +4,16 @@
 // short from a short song.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tunelark::finish {
+
+// The bytes that tell an ASF file from others: the header object's GUID,
+// size, object count and two reserved bytes.
+inline constexpr std::size_t kAsfHeadBytes = 30;
 
 struct AsfHeader {
   bool isProtected = false;           // a content encryption object is there

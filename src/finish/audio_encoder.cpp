@@ -7,9 +7,10 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
-#include "finish/output_container.h"
+#include "finish/packet_writer.h"
 
 namespace tunelark::finish {
 namespace {
@@ -70,20 +71,15 @@ class Encoding {
       encoder_->bit_rate = settings_.bitRate != 0 ? settings_.bitRate : BitRateOfVbrLevel(settings_.vbrLevel);
     }
 
-    AVFormatContext* output = nullptr;
-    if (avformat_alloc_output_context2(&output, nullptr, settings_.kind->muxer, path) < 0) {
-      return "this system's FFmpeg cannot write " + std::string(settings_.kind->muxer);
-    }
-    output_.reset(output);
-    if (output->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (WantsGlobalHeader(*settings_.kind)) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (const int error = avcodec_open2(encoder_.get(), codec, nullptr); error < 0) {
       return "the " + std::string(settings_.kind->encoder) + " encoder refused the song (" + AvError(error) + ")";
     }
-    stream_ = avformat_new_stream(output, nullptr);
-    if (stream_ == nullptr || avcodec_parameters_from_context(stream_->codecpar, encoder_.get()) < 0) {
-      return "out of memory";
+    Parameters parameters(avcodec_parameters_alloc());
+    if (!parameters || avcodec_parameters_from_context(parameters.get(), encoder_.get()) < 0) return "out of memory";
+    if (auto failure = OpenPacketWriter(path, *settings_.kind, *parameters, encoder_->time_base, output_)) {
+      return failure;
     }
-    stream_->time_base = encoder_->time_base;
     frameSamples_ = (encoder_->frame_size > 0 && !(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
                         ? encoder_->frame_size
                         : kVariableFrameSamples;
@@ -92,7 +88,7 @@ class Encoding {
     packet_.reset(av_packet_alloc());
     if (!fifo_ || !packet_) return "out of memory";
     if (meter_ != nullptr && !meter_->Start(channels_, encoder_->sample_rate, false)) return "out of memory";
-    return StartOutput(output, path, settings_.kind->muxer);
+    return std::nullopt;
   }
 
   Failure Take(const AVFrame& frame) {
@@ -113,7 +109,7 @@ class Encoding {
     }
     if (auto failure = Send(nullptr)) return failure;
     seconds = static_cast<double>(samplesSent_) / encoder_->sample_rate;
-    return EndOutput(output_.get());
+    return output_->End();
   }
 
  private:
@@ -194,11 +190,9 @@ class Encoding {
       const int error = avcodec_receive_packet(encoder_.get(), packet_.get());
       if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return std::nullopt;
       if (error < 0) return "the encoder failed (" + AvError(error) + ")";
-      av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-      packet_->stream_index = stream_->index;
-      if (const int written = av_interleaved_write_frame(output_.get(), packet_.get()); written < 0) {
-        return "cannot write the file (" + AvError(written) + ")";
-      }
+      Failure failure = output_->Write(*packet_);
+      av_packet_unref(packet_.get());
+      if (failure) return failure;
     }
   }
 
@@ -207,8 +201,7 @@ class Encoding {
   LoudnessMeter* meter_;
   float gain_;
   Codec encoder_;
-  OutputFile output_;
-  AVStream* stream_ = nullptr;
+  std::unique_ptr<PacketWriter> output_;
   Resampler resampler_;
   Resampler toEncoder_;  // interleaved float to the encoder's own format
   SampleFifo fifo_;

@@ -19,13 +19,33 @@ constexpr double kProgressStep = 0.001;
 
 }  // namespace
 
-Failure AudioSource::Open(const char* path) {
+Failure AudioSource::Open(const char* path, bool copyOnly) {
   asf_ = ReadAsfHeaderOfFile(path);
   if (asf_ && asf_->isProtected) return "it is a protected WMA (DRM), which only its licence opens";
   AVFormatContext* opened = nullptr;
-  if (const int error = avformat_open_input(&opened, path, nullptr, nullptr); error < 0) {
-    return "no audio format recognised (" + AvError(error) + ")";
+  AVDictionary* options = nullptr;
+  // The encoder's delay then comes as the first packet's time below zero.
+  if (copyOnly) av_dict_set(&options, "advanced_editlist", "0", 0);
+  const int error = avformat_open_input(&opened, path, nullptr, &options);
+  av_dict_free(&options);
+  return Opened(opened, error);
+}
+
+Failure AudioSource::OpenArriving(ArrivingFile& file) {
+  reader_.reset(file.NewReader());
+  AVFormatContext* opened = avformat_alloc_context();
+  if (!reader_ || opened == nullptr) {
+    avformat_free_context(opened);
+    return "out of memory";
   }
+  opened->pb = reader_.get();
+  opened->flags |= AVFMT_FLAG_CUSTOM_IO;
+  const int error = avformat_open_input(&opened, nullptr, nullptr, nullptr);
+  return Opened(opened, error);
+}
+
+Failure AudioSource::Opened(AVFormatContext* opened, int openError) {
+  if (openError < 0) return "no audio format recognised (" + AvError(openError) + ")";
   format_.reset(opened);
   if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) {
     return "its streams cannot be read (" + AvError(error) + ")";

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "finish/arriving_file.h"
 #include "finish/asf_header.h"
 #include "finish/failure.h"
 #include "finish/ffmpeg_handles.h"
@@ -17,7 +18,13 @@ namespace tunelark::finish {
 class AudioSource {
  public:
   // The reason, in words, when the file holds no audio this build can read.
-  Failure Open(const char* path);
+  // `copyOnly`: the packets will only be copied, never decoded, so MP4's
+  // edit list is left to the copy's own (FFmpeg applies it to its index
+  // in a second copy of that index, tens of bytes a packet).
+  Failure Open(const char* path, bool copyOnly = false);
+  // The same for a file still arriving, read once from front to back: the
+  // song cannot be read a second time.
+  Failure OpenArriving(ArrivingFile& file);
 
   AVFormatContext* Format() const { return format_.get(); }
   AVStream* Stream() const { return format_->streams[streamIndex_]; }
@@ -50,12 +57,14 @@ class AudioSource {
   const AVCodecContext* Decoder() const { return decoder_.get(); }
 
  private:
+  Failure Opened(AVFormatContext* opened, int error);
   Failure OpenDecoder();
   Failure Rewind();
   // False when the one told of progress wants the work stopped.
   bool ReportProgress();
 
   std::optional<AsfHeader> asf_;  // of a WMA song
+  Reader reader_;                 // of an arriving file; outlives format_
   InputFile format_;
   int streamIndex_ = -1;
   Codec decoder_;

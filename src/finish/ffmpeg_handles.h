@@ -38,6 +38,9 @@ struct ResamplerFreer {
 struct FifoFreer {
   void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
+struct ParametersFreer {
+  void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
 struct FilterFreer {
   void operator()(AVBSFContext* filter) const { av_bsf_free(&filter); }
 };
@@ -49,6 +52,7 @@ using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 using SampleFifo = std::unique_ptr<AVAudioFifo, FifoFreer>;
+using Parameters = std::unique_ptr<AVCodecParameters, ParametersFreer>;
 using BitstreamFilter = std::unique_ptr<AVBSFContext, FilterFreer>;
 
 inline std::string AvError(int code) {

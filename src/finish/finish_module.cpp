@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include "finish/arriving_file.h"
+#include "finish/asf_header.h"
 #include "finish/audio_encoder.h"
 #include "finish/audio_source.h"
 #include "finish/loudness_meter.h"
@@ -139,22 +142,75 @@ int ReadThroughs(const FinishRequest& request, const Plan& plan) {
   return 1;
 }
 
+// Whether an arriving song must be complete before it can be read: ASF
+// (WMA) states its length and protection up front but is read by seeking,
+// and MP4 with its index (the movie box) after the audio is unreadable
+// until the index has come.
+bool WantsWholeFile(ArrivingFile& file) {
+  if (ReadAsfHeader(file.ReadAt(0, kAsfHeadBytes))) return true;
+  constexpr std::size_t kBoxHead = 16;
+  constexpr int kBoxesLookedAt = 16;
+  std::int64_t at = 0;
+  for (int box = 0; box < kBoxesLookedAt; ++box) {
+    const std::string head = file.ReadAt(at, kBoxHead);
+    if (head.size() < 8) return box > 0;
+    const std::string_view type = std::string_view(head).substr(4, 4);
+    if (box == 0 && type != "ftyp") return false;  // not MP4
+    if (type == "moov") return false;
+    if (type == "mdat") return true;
+    std::uint64_t size = 0;
+    for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(head[i]);
+    if (size == 1 && head.size() == kBoxHead) {
+      size = 0;
+      for (int i = 8; i < 16; ++i) size = size << 8 | static_cast<unsigned char>(head[i]);
+    }
+    if (size < 8) return true;
+    at += static_cast<std::int64_t>(size);
+  }
+  return true;
+}
+
+// Converts a song while it arrives, when its kind and the request allow a
+// single pass from front to back; otherwise asks for the whole file.
+int RunArriving(const FinishRequest& request, FinishReport& report) {
+  ArrivingFile file(request.moreBytes, request.moreBytesContext);
+  if (auto failure = file.Open(request.source)) return Fail(report, kFinishFailed, *failure);
+  if (WantsWholeFile(file)) return Fail(report, kFinishWholeFile, "the song's kind is read only when complete");
+  AudioSource source;
+  if (auto failure = source.OpenArriving(file)) return Fail(report, kFinishNotAudio, *failure);
+  const Plan plan = PlanOf(source, request);
+  Note(report, plan);
+  // Measuring before the encode, or after the copy, reads the song twice.
+  const bool onePass = (plan.target == kFinishEncode && request.normalize == 0) ||
+                       (plan.target == kFinishRemux && request.replayGain == 0);
+  if (!onePass) return Fail(report, kFinishWholeFile, "this finishing reads the song twice");
+  return plan.target == kFinishRemux ? Remux(source, request, report, plan) : Encode(source, request, report, plan);
+}
+
 int Run(const FinishRequest& request, FinishReport& report, bool finish) {
   report = FinishReport{};
   // FFmpeg's own messages would garble the program's output; every
   // failure comes back as a reason instead.
   static std::once_flag quieted;
   std::call_once(quieted, [] { av_log_set_level(AV_LOG_QUIET); });
-  AudioSource source;
-  if (auto failure = source.Open(request.source)) return Fail(report, kFinishNotAudio, *failure);
-  const Plan plan = PlanOf(source, request);
+  if (finish && request.moreBytes != nullptr) return RunArriving(request, report);
+  // Opened for a copy first, which keeps the least of an MP4's index; a
+  // song to decode is opened again with its edit list applied.
+  auto source = std::make_unique<AudioSource>();
+  if (auto failure = source->Open(request.source, true)) return Fail(report, kFinishNotAudio, *failure);
+  const Plan plan = PlanOf(*source, request);
   Note(report, plan);
   if (!finish) return kFinishDone;
-  source.TellProgress(request.progress, request.progressContext, ReadThroughs(request, plan));
+  if (plan.target != kFinishRemux || request.replayGain != 0) {
+    source.reset();
+    source = std::make_unique<AudioSource>();
+    if (auto failure = source->Open(request.source)) return Fail(report, kFinishNotAudio, *failure);
+  }
+  source->TellProgress(request.progress, request.progressContext, ReadThroughs(request, plan));
   switch (plan.target) {
-    case kFinishInPlace: return InPlace(source, request, report, plan);
-    case kFinishRemux: return Remux(source, request, report, plan);
-    default: return Encode(source, request, report, plan);
+    case kFinishInPlace: return InPlace(*source, request, report, plan);
+    case kFinishRemux: return Remux(*source, request, report, plan);
+    default: return Encode(*source, request, report, plan);
   }
 }
 

@@ -33,6 +33,12 @@ struct FinishRequest {
   // done, 0 to 1; answering nonzero stops it, which then fails. May be null.
   int (*progress)(void* context, double share);
   void* progressContext;
+  // A source still arriving, read as it grows: asked before each read with
+  // the reader's position, it waits for bytes beyond it and answers how
+  // many there are, 0 once the whole song is there and read, or -1 to give
+  // up (the transfer starts over or fails). Null for a complete file.
+  long long (*moreBytes)(void* context, long long position);
+  void* moreBytesContext;
 };
 
 // What the module found or made. Texts are NUL-terminated UTF-8.
@@ -51,6 +57,7 @@ enum FinishAnswer : int {
   kFinishDone = 0,
   kFinishNotAudio = 1,  // the source is not playable audio
   kFinishFailed = 2,    // the output could not be made or tagged
+  kFinishWholeFile = 3,  // an arriving source is finished only once complete
 };
 
 // int TunelarkInspectSong(const FinishRequest*, FinishReport*): what

@@ -64,4 +64,18 @@ using FinishProgress = std::function<bool(double share)>;
 FinishStep FinishSong(const std::filesystem::path& file, std::string_view extension, const FinishSettings& settings,
                       const std::filesystem::path& output, const FinishProgress& progress = {});
 
+// Asked by a finishing that reads a song still arriving, before each read,
+// with `context` and the reader's position: waits for bytes beyond it and
+// answers how many there are, 0 once the whole song is there and read, or
+// -1 to give up.
+using MoreBytesFunction = long long (*)(void* context, long long position);
+
+// Converts `file` into `output` while it is still being downloaded, when
+// the song's kind and the settings allow reading it once from front to
+// back; any other outcome than Done leaves the work to FinishSong once the
+// download is complete.
+FinishStep FinishArrivingSong(const std::filesystem::path& file, std::string_view extension,
+                              const FinishSettings& settings, const std::filesystem::path& output,
+                              MoreBytesFunction more, void* context);
+
 }  // namespace tunelark

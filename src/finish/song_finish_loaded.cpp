@@ -29,7 +29,8 @@ int TellProgress(void* context, double share) {
 }
 
 FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, std::string_view extension,
-                const FinishSettings& settings, const std::filesystem::path& output, const FinishProgress& progress) {
+                const FinishSettings& settings, const std::filesystem::path& output, const FinishProgress& progress,
+                MoreBytesFunction more = nullptr, void* context = nullptr) {
   FinishStep step;
   if (function == nullptr) {
     step.outcome = FinishStep::Outcome::Failed;
@@ -46,7 +47,9 @@ FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, 
                               settings.extract && settings.normalize ? 1 : 0,
                               output.c_str(),
                               progress ? TellProgress : nullptr,
-                              progress ? const_cast<FinishProgress*>(&progress) : nullptr};
+                              progress ? const_cast<FinishProgress*>(&progress) : nullptr,
+                              more,
+                              context};
   FinishReport report{};
   switch (function(&request, &report)) {
     case kFinishDone: break;
@@ -71,6 +74,12 @@ FinishStep Call(FinishSongFunction function, const std::filesystem::path& file, 
 }
 
 }  // namespace
+
+FinishStep FinishArrivingSong(const std::filesystem::path& file, std::string_view extension,
+                              const FinishSettings& settings, const std::filesystem::path& output,
+                              MoreBytesFunction more, void* context) {
+  return Call(Module().finish, file, extension, settings, output, {}, more, context);
+}
 
 bool FinishingAvailable() { return Module().inspect != nullptr && Module().finish != nullptr; }
 

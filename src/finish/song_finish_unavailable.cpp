@@ -25,4 +25,9 @@ FinishStep FinishSong(const std::filesystem::path&, std::string_view, const Fini
   return Unavailable();
 }
 
+FinishStep FinishArrivingSong(const std::filesystem::path&, std::string_view, const FinishSettings&,
+                              const std::filesystem::path&, MoreBytesFunction, void*) {
+  return Unavailable();
+}
+
 }  // namespace tunelark

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "finish/output_container.h"
+#include "finish/packet_writer.h"
 
 namespace tunelark::finish {
 namespace {
@@ -29,19 +29,11 @@ Failure CopyStream(AudioSource& source, const char* path, const OutputKind& kind
   if (source.IsAdts()) {
     if (auto failure = OpenAdtsFilter(input, filter)) return failure;
   }
-  AVFormatContext* opened = nullptr;
-  if (avformat_alloc_output_context2(&opened, nullptr, kind.muxer, path) < 0) {
-    return "this system's FFmpeg cannot write " + std::string(kind.muxer);
+  std::unique_ptr<PacketWriter> output;
+  if (auto failure = OpenPacketWriter(path, kind, filter ? *filter->par_out : *input.codecpar, input.time_base,
+                                      output)) {
+    return failure;
   }
-  OutputFile output(opened);
-  AVStream* stream = avformat_new_stream(opened, nullptr);
-  if (stream == nullptr ||
-      avcodec_parameters_copy(stream->codecpar, filter ? filter->par_out : input.codecpar) < 0) {
-    return "out of memory";
-  }
-  stream->codecpar->codec_tag = 0;
-  stream->time_base = input.time_base;
-  if (auto failure = StartOutput(opened, path, kind.muxer)) return failure;
 
   Packet packet(av_packet_alloc());
   if (!packet) return "out of memory";
@@ -52,13 +44,9 @@ Failure CopyStream(AudioSource& source, const char* path, const OutputKind& kind
       if (first == AV_NOPTS_VALUE) first = out->pts;
       end = std::max(end, out->pts + out->duration);
     }
-    av_packet_rescale_ts(out, input.time_base, stream->time_base);
-    out->stream_index = stream->index;
-    out->pos = -1;
-    if (const int error = av_interleaved_write_frame(opened, out); error < 0) {
-      return "cannot write the file (" + AvError(error) + ")";
-    }
-    return std::nullopt;
+    Failure failure = output->Write(*out);
+    av_packet_unref(out);
+    return failure;
   };
   Failure readFailure;
   bool more = true;
@@ -84,7 +72,7 @@ Failure CopyStream(AudioSource& source, const char* path, const OutputKind& kind
     sourceFault = true;
     return songFailure;
   }
-  return EndOutput(opened);
+  return output->End();
 }
 
 }  // namespace tunelark::finish

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -67,6 +69,8 @@ const std::vector<MadeSong> kMadeSongs = {
     {"tone.wma", kStereoTone, {"-c:a", "wmav2", "-b:a", "128k"}},
     {"tone.m4a", kStereoTone, {"-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart"}},
     {"tone.mp4", kStereoTone, {"-c:a", "aac", "-b:a", "128k", "-f", "mp4"}},
+    // Its index before the audio: converted while it arrives.
+    {"tone-index-first.mp4", kStereoTone, {"-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4"}},
     {"tone.aac", kStereoTone, {"-c:a", "aac", "-b:a", "128k", "-f", "adts"}},
     {"tone.mp3", kStereoTone, {"-c:a", "libmp3lame", "-q:a", "4"}},
     {"noise.flac", kNoise, {"-c:a", "flac"}},
@@ -263,6 +267,16 @@ TEST_F(CliFinishTest, ReplayGainMeasuresAToneOfKnownLevelAndTagsEachContainer) {
     EXPECT_NEAR(Decibels(fields["REPLAYGAIN_TRACK_GAIN"].front()), toneGain, 0.1);
     EXPECT_NEAR(Decibels(fields["REPLAYGAIN_TRACK_PEAK"].front()), 0.5, 0.01);
   }
+  // AAC in MP4 rewrapped as M4A: the tags sit where readers that take them
+  // only after the track find them too (ffprobe is one).
+  {
+    const fs::path original = Serve(kDj97Row, ReadBytes(Made("tone.mp4")));
+    const ChildResult result = Cli(kDj97Row, {"-x", "--audio-format", "m4a", "--replaygain"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const nlohmann::json tags = testing::Probe(fs::path(original).replace_extension("m4a"))["format"]["tags"];
+    EXPECT_NEAR(std::strtod(tags.value("REPLAYGAIN_TRACK_GAIN", "").c_str(), nullptr), toneGain - 3.01, 0.2);
+    EXPECT_TRUE(tags.contains("REPLAYGAIN_TRACK_PEAK"));
+  }
   // Without -x the download keeps its audio and gets the tags: TXXX frames
   // in ID3v2.3 for MP3, freeform iTunes atoms for M4A.
   {
@@ -426,6 +440,70 @@ TEST_F(CliFinishTest, ASongThatDoesNotPlayIsKeptAsItCameAndTheRunSaysWhy) {
     EXPECT_EQ(record["file"], original.string());
     EXPECT_FALSE(record.contains("format"));
   }
+}
+
+// -x converts the song while its bytes arrive, when its kind is read from
+// front to back; what comes of it is what a conversion after the download
+// makes, and neither a transfer that starts over nor one that fails leaves
+// a half-converted file behind.
+TEST_F(CliFinishTest, ConvertingWhileTheSongArrivesEndsAsAConversionAfterTheDownload) {
+  struct Case {
+    const char* what;
+    const char* song;
+    int row;
+    std::vector<std::string> options;
+    const char* codec;
+    const char* extension;
+    std::optional<int> cutFirstAnswers;  // the first transfers break off halfway
+    bool trickled = false;                // sent a piece at a time
+  };
+  const std::vector<Case> cases = {
+      {"M4A encoded to MP3", "tone.m4a", kMixdjRow, {"-x"}, "mp3", "mp3", std::nullopt},
+      {"MP4 with its index first, copied", "tone-index-first.mp4", kDj97Row, {"-x", "--audio-format", "m4a"}, "aac",
+       "m4a", std::nullopt},
+      {"MP4 with its index last, copied after", "tone.mp4", kDj97Row, {"-x", "--audio-format", "m4a"}, "aac", "m4a",
+       std::nullopt},
+      {"a transfer that starts over", "tone.m4a", kMixdjRow, {"-x"}, "mp3", "mp3", 1},
+      {"a copy whose transfer starts over", "tone-index-first.mp4", kDj97Row, {"-x", "--audio-format", "m4a"}, "aac",
+       "m4a", 2},
+      // Last: the site keeps sending these addresses a piece at a time.
+      {"M4A encoded to MP3 as its pieces come", "tone.m4a", kMixdjRow, {"-x"}, "mp3", "mp3", std::nullopt, true},
+      {"MP4 copied as its pieces come", "tone-index-first.mp4", kDj97Row, {"-x", "--audio-format", "m4a"}, "aac",
+       "m4a", std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    const std::string bytes = ReadBytes(Made(c.song));
+    const fs::path original = Serve(c.row, bytes);
+    if (c.cutFirstAnswers) site_.CutShort(FixtureSite::Row(c.row).download, bytes.size() / 2, c.cutFirstAnswers);
+    if (c.trickled) site_.Trickle(FixtureSite::Row(c.row).download);
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("-j");
+    const ChildResult result = Cli(c.row, arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const fs::path converted = fs::path(original).replace_extension(c.extension);
+    EXPECT_THAT(FileNames(folder_), ::testing::ElementsAre(converted.filename().string()));
+    EXPECT_EQ(CodecOf(testing::Probe(converted)), c.codec);
+    EXPECT_NEAR(testing::DecodedSeconds(converted), testing::DecodedSeconds(Made(c.song)), 0.05);
+    EXPECT_NEAR(Record(result)["duration"].get<double>(), testing::DecodedSeconds(converted), 0.05);
+    if (std::string_view(c.codec) == "aac") {
+      EXPECT_EQ(testing::DecodedDigest(converted), testing::DecodedDigest(Made(c.song))) << "the same audio, copied";
+    } else {
+      EXPECT_TRUE(HasXingHeader(ReadBytes(converted)));
+    }
+  }
+}
+
+TEST_F(CliFinishTest, ADownloadThatFailsWhileConvertingLeavesNoConvertedFile) {
+  const std::string bytes = ReadBytes(Made("tone.m4a"));
+  const fs::path original = Serve(kMixdjRow, bytes);
+  site_.CutShort(FixtureSite::Row(kMixdjRow).download, bytes.size() / 2);
+  const ChildResult result = Cli(kMixdjRow, {"-x", "--retries", "1"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_THAT(result.err, HasSubstr("broke off"));
+  // Only the unfinished download stays, for a later run to resume.
+  EXPECT_THAT(FileNames(folder_), ::testing::ElementsAre(original.filename().string() + ".part"));
 }
 
 TEST_F(CliFinishTest, UsageErrorsComeBeforeAnyFetch) {

@@ -12,12 +12,14 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "audio_server.h"
 #include "loopback_server.h"
 #include "download_fixture.h"
+#include "download/part_file.h"
 #include "routes.h"
 
 namespace tunelark {
@@ -261,6 +263,43 @@ TEST_F(DownloadTest, CutTransfersWithoutRangeSupportStartOver) {
   ASSERT_EQ(Download(Job(server.BaseUrl() + "/a.mp3")).outcome, DownloadOutcome::Saved);
   EXPECT_EQ(ReadBytes(folder_ / "song.mp3"), audio);
   EXPECT_EQ(server.RequestCount(), 3U);
+}
+
+// Who converts the song as it arrives follows the unfinished file: how far
+// it holds the song from its start, and each transfer that writes it anew.
+TEST_F(DownloadTest, TellsHowTheUnfinishedFileGrowsAndWhenATransferBeginsItAnew) {
+  struct Case {
+    const char* name;
+    bool ranges;        // the server continues a cut transfer where it broke off
+    int beganAnew;      // the first transfer counts
+  };
+  for (const Case& c : {Case{"continued", true, 1}, Case{"started over twice", false, 3}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    const std::string audio = AudioBytes(80000);
+    int answered = 0;
+    LoopbackServer server([&](Connection& connection) {
+      const bool cut = ++answered <= 2;
+      SendAudio(connection, audio, {.ranges = c.ranges, .cut = [cut](std::uint64_t) {
+                                      return cut ? std::optional<std::uint64_t>(30000) : std::nullopt;
+                                    }});
+    });
+    DownloadJob job = Job(server.BaseUrl() + "/a.mp3");
+    int anew = 0;
+    std::uint64_t last = 0;
+    bool beyondTheFile = false;
+    job.written = [&](const fs::path& part, std::string_view extension, std::uint64_t bytes, bool begun) {
+      EXPECT_EQ(part, folder_ / "song.mp3.part");
+      EXPECT_EQ(extension, "mp3");
+      anew += begun ? 1 : 0;
+      last = bytes;
+      beyondTheFile = beyondTheFile || FileSize(part).value_or(0) < bytes;
+    };
+    ASSERT_EQ(Download(job).outcome, DownloadOutcome::Saved);
+    EXPECT_EQ(anew, c.beganAnew);
+    EXPECT_EQ(last, audio.size());
+    EXPECT_FALSE(beyondTheFile) << "told of bytes not yet in the file";
+  }
 }
 
 // A server that ignores Range, declares the whole length and stops early

@@ -167,9 +167,9 @@ void FixtureSite::Serve(std::string address, std::string body) {
   served_[std::move(address)] = std::move(body);
 }
 
-void FixtureSite::CutShort(std::string address, std::size_t bytes) {
+void FixtureSite::CutShort(std::string address, std::size_t bytes, std::optional<int> times) {
   const std::lock_guard lock(mutex_);
-  cuts_[std::move(address)] = bytes;
+  cuts_[std::move(address)] = Cut{bytes, times};
 }
 
 void FixtureSite::Trickle(std::string address) {
@@ -223,7 +223,10 @@ void FixtureSite::Answer(Connection& connection) {
     const std::lock_guard lock(mutex_);
     const auto delayed = delays_.find(address);
     delay = delayed != delays_.end() ? delayed->second : everyDelay_;
-    if (const auto found = cuts_.find(address); found != cuts_.end()) cut = found->second;
+    if (const auto found = cuts_.find(address); found != cuts_.end() && found->second.times.value_or(1) > 0) {
+      cut = found->second.bytes;
+      if (found->second.times) --*found->second.times;
+    }
     trickled = trickled_.contains(address);
   }
   if (delay.count() > 0 && !connection.SleepFor(delay)) return;

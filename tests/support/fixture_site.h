@@ -63,8 +63,9 @@ class FixtureSite {
   void Remove(std::string address);
   // Answers `address` as a host that cannot send the whole song: status 200
   // whatever Range asks, the whole length declared, and the connection
-  // closed after the first `bytes` of the body, every time.
-  void CutShort(std::string address, std::size_t bytes);
+  // closed after the first `bytes` of the body, every time, or only the
+  // first `times` times when given.
+  void CutShort(std::string address, std::size_t bytes, std::optional<int> times = std::nullopt);
   // Answers `address` a piece at a time (slow_song.h), as a distant host
   // sends a song, so that its download stays under way for a while.
   void Trickle(std::string address);
@@ -85,7 +86,11 @@ class FixtureSite {
   mutable std::mutex mutex_;
   std::map<std::string, std::string, std::less<>> served_;
   std::set<std::string, std::less<>> removed_;
-  std::map<std::string, std::size_t, std::less<>> cuts_;
+  struct Cut {
+    std::size_t bytes;
+    std::optional<int> times;  // answers still to cut; every one when none
+  };
+  std::map<std::string, Cut, std::less<>> cuts_;
   std::set<std::string, std::less<>> trickled_;
   std::map<std::string, std::chrono::milliseconds, std::less<>> delays_;
   std::chrono::milliseconds everyDelay_{0};
