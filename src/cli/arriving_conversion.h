@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "cli/finish_options.h"
-#include "cli/song_finish.h"
+#include "finish/song_finish.h"
 
 namespace tunelark {
 
