@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "text/ascii.h"
@@ -180,6 +179,61 @@ class TagOpenings {
   std::uint64_t ends_ = 0;
 };
 
+// Where the value quoted at `quote` closes, or the page's end. Most values
+// (a link's address above all) are short: looked for byte by byte at first.
+std::size_t QuoteEnd(std::string_view page, std::size_t quote) {
+  constexpr std::size_t kShort = 48;
+  const char mark = page[quote];
+  const std::size_t shortEnd = std::min(page.size(), quote + 1 + kShort);
+  for (std::size_t k = quote + 1; k < shortEnd; ++k) {
+    if (page[k] == mark) return k;
+  }
+  const std::size_t close = page.find(mark, shortEnd);
+  return close == kNone ? page.size() : close;
+}
+
+// One attribute of a start tag, from the first byte of its name: the name,
+// the value (empty when it has none), where the tag goes on after it, and
+// whether it ended before the page did, as a page read piece by piece
+// needs to know.
+struct AttributeRead {
+  std::string_view name;
+  std::string_view value;
+  std::size_t next = 0;
+  bool ended = false;
+};
+
+AttributeRead ReadAttribute(std::string_view page, std::size_t i) {
+  const char* const data = page.data();
+  const std::size_t size = page.size();
+  AttributeRead read;
+  const std::size_t nameStart = i;
+  ++i;  // a name may begin with "=", as in HTML
+  while (i < size && !Is(data[i], kBlank | kSlash | kClose | kEquals)) ++i;
+  read.name = page.substr(nameStart, i - nameStart);
+  read.next = i;
+  std::size_t j = i;
+  while (j < size && Is(data[j], kBlank)) ++j;
+  read.ended = j < size;
+  if (j < size && data[j] == '=') {
+    ++j;
+    while (j < size && Is(data[j], kBlank)) ++j;
+    if (j < size && (data[j] == '"' || data[j] == '\'')) {
+      const std::size_t valueEnd = QuoteEnd(page, j);
+      read.value = page.substr(j + 1, valueEnd - j - 1);
+      read.ended = valueEnd < size;
+      read.next = read.ended ? valueEnd + 1 : size;
+    } else {
+      const std::size_t valueStart = j;
+      while (j < size && !Is(data[j], kBlank | kClose)) ++j;
+      read.value = page.substr(valueStart, j - valueStart);
+      read.ended = j < size;
+      read.next = j;
+    }
+  }
+  return read;
+}
+
 // `at` is just past "<" and on a letter. HtmlAttribute values run to their
 // closing quote, across ">" too, as a browser reads them. `tag` is reused
 // from tag to tag, so that a page of many tags costs no allocation each.
@@ -200,28 +254,9 @@ void ReadStartTag(std::string_view page, std::size_t at, StartTag& tag) {
       tag.closed = true;
       break;
     }
-    const std::size_t nameStart = i;
-    ++i;  // a name may begin with "=", as in HTML
-    while (i < size && !Is(data[i], kBlank | kSlash | kClose | kEquals)) ++i;
-    HtmlAttribute attribute{page.substr(nameStart, i - nameStart), {}};
-    std::size_t j = i;
-    while (j < size && Is(data[j], kBlank)) ++j;
-    if (j < size && data[j] == '=') {
-      ++j;
-      while (j < size && Is(data[j], kBlank)) ++j;
-      if (j < size && (data[j] == '"' || data[j] == '\'')) {
-        const void* close = std::memchr(data + j + 1, data[j], size - j - 1);
-        const std::size_t valueEnd = close == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(close) - data);
-        attribute.value = page.substr(j + 1, valueEnd - j - 1);
-        i = close == nullptr ? size : valueEnd + 1;
-      } else {
-        const std::size_t valueStart = j;
-        while (j < size && !Is(data[j], kBlank | kClose)) ++j;
-        attribute.value = page.substr(valueStart, j - valueStart);
-        i = j;
-      }
-    }
-    if (keep) tag.attributes.push_back(attribute);
+    const AttributeRead read = ReadAttribute(page, i);
+    i = read.next;
+    if (keep) tag.attributes.push_back(HtmlAttribute{read.name, read.value});
   }
   tag.end = i;
 }
@@ -236,18 +271,6 @@ struct LinkTag {
   bool settled = false;
 };
 
-// Where the value quoted at `quote` closes, or the page's end. A link's
-// address is short: looked for byte by byte at first.
-std::size_t QuoteEnd(std::string_view page, std::size_t quote) {
-  constexpr std::size_t kShort = 48;
-  const char mark = page[quote];
-  const std::size_t shortEnd = std::min(page.size(), quote + 1 + kShort);
-  for (std::size_t k = quote + 1; k < shortEnd; ++k) {
-    if (page[k] == mark) return k;
-  }
-  const std::size_t close = page.find(mark, shortEnd);
-  return close == kNone ? page.size() : close;
-}
 
 LinkTag ReadLinkTag(std::string_view page, std::size_t at) {
   LinkTag link;
@@ -262,35 +285,11 @@ LinkTag ReadLinkTag(std::string_view page, std::size_t at) {
       link.settled = true;
       return link;
     }
-    const std::size_t nameStart = i;
-    ++i;  // a name may begin with "=", as in HTML
-    while (i < size && !Is(data[i], kBlank | kSlash | kClose | kEquals)) ++i;
-    const bool isHref = EqualsIgnoringAsciiCase(page.substr(nameStart, i - nameStart), "href");
-    std::string_view value;
-    bool ended = i < size;
-    std::size_t j = i;
-    while (j < size && Is(data[j], kBlank)) ++j;
-    if (j < size && data[j] == '=') {
-      ++j;
-      while (j < size && Is(data[j], kBlank)) ++j;
-      if (j < size && (data[j] == '"' || data[j] == '\'')) {
-        const std::size_t valueEnd = QuoteEnd(page, j);
-        value = page.substr(j + 1, valueEnd - j - 1);
-        ended = valueEnd < size;
-        i = ended ? valueEnd + 1 : size;
-      } else {
-        const std::size_t valueStart = j;
-        while (j < size && !Is(data[j], kBlank | kClose)) ++j;
-        value = page.substr(valueStart, j - valueStart);
-        ended = j < size;
-        i = j;
-      }
-    } else {
-      ended = j < size;
-    }
-    if (isHref) {
-      link.href = value;
-      link.settled = ended;
+    const AttributeRead read = ReadAttribute(page, i);
+    i = read.next;
+    if (EqualsIgnoringAsciiCase(read.name, "href")) {
+      link.href = read.value;
+      link.settled = read.ended;
       return link;
     }
   }
