@@ -48,6 +48,17 @@ bool OpensAudioFile(std::string_view bytes) {
   return bytes.starts_with("ID3") || *extension != "mp3" || IsMpegFrameHeader(bytes);
 }
 
+// The bytes an audio extension may end with, in either case.
+constexpr std::array<bool, 256> kExtensionEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const std::string_view extension : kAudioExtensions) {
+    const char last = extension.back();
+    ends[static_cast<unsigned char>(last)] = true;
+    if (last >= 'a' && last <= 'z') ends[static_cast<unsigned char>(last - 'a' + 'A')] = true;
+  }
+  return ends;
+}();
+
 }  // namespace
 
 std::string_view SignalName(AudioSignal signal) {
@@ -64,9 +75,11 @@ std::string_view SignalName(AudioSignal signal) {
 }
 
 bool PathHasAudioExtension(std::string_view path) {
-  // Every address of a page's links passes here, so the extension is read
-  // where it must stand, three or four bytes after the segment's last dot,
-  // and compared packed into one number.
+  // Every address of a page's links passes here: most are told by their
+  // last byte, the rest by the extension read where it must stand, three or
+  // four bytes after the segment's last dot, compared packed into one
+  // number.
+  if (path.empty() || !kExtensionEnds[static_cast<unsigned char>(path.back())]) return false;
   for (const std::size_t length : {std::size_t{3}, std::size_t{4}}) {
     if (path.size() < length + 2 || path[path.size() - length - 1] != '.') continue;
     const std::string_view extension = path.substr(path.size() - length);

@@ -8,8 +8,8 @@
 namespace tunelark {
 
 bool MayBeAudioAddress(std::string_view raw) {
-  // Every link of a page passes here: each byte is looked up, without a
-  // branch, for what cleaning would take out and for where the path ends.
+  // What cleaning takes out may change how the address ends; its path ends
+  // at the first "?" or "#".
   enum : unsigned char { kTakenOut = 1, kEndsPath = 2 };
   static constexpr std::array<unsigned char, 256> kClasses = [] {
     std::array<unsigned char, 256> classes{};
@@ -18,21 +18,21 @@ bool MayBeAudioAddress(std::string_view raw) {
     classes['#'] = kEndsPath;
     return classes;
   }();
-  unsigned char seen = 0;
-  for (const char c : raw) seen |= kClasses[static_cast<unsigned char>(c)];
-  if ((seen & kTakenOut) != 0) return true;
-  if ((seen & kEndsPath) != 0) raw = raw.substr(0, raw.find_first_of("?#"));
+  std::size_t pathEnd = raw.size();
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const unsigned char found = kClasses[static_cast<unsigned char>(raw[i])];
+    if (found == kTakenOut) return true;
+    if (found == kEndsPath && pathEnd == raw.size()) pathEnd = i;
+  }
+  raw = raw.substr(0, pathEnd);
   while (!raw.empty() && IsAsciiSpace(raw.back())) raw.remove_suffix(1);
   return PathHasAudioExtension(raw);
 }
 
-void CandidateList::Add(std::string_view raw) {
-  const std::size_t index = count_++;
-  if (!audioOnly_ || MayBeAudioAddress(raw)) {
-    kept_.push_back({index, std::string(raw)});
-  } else if (!firstUnkept_) {
-    firstUnkept_ = Candidate{index, std::string(raw.substr(0, kQuotedLength + 1))};
-  }
+void CandidateList::Keep(std::size_t index, std::string_view raw) { kept_.push_back({index, std::string(raw)}); }
+
+void CandidateList::KeepFirstUnkept(std::size_t index, std::string_view raw) {
+  firstUnkept_ = Candidate{index, std::string(raw.substr(0, kQuotedLength + 1))};
 }
 
 }  // namespace tunelark

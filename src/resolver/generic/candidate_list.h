@@ -29,7 +29,16 @@ class CandidateList {
 
   explicit CandidateList(bool audioOnly) : audioOnly_(audioOnly) {}
 
-  void Add(std::string_view raw);
+  void Add(std::string_view raw) { Add(raw, !audioOnly_ || MayBeAudioAddress(raw)); }
+  // `mayBeAudio` as MayBeAudioAddress(raw), known already.
+  void Add(std::string_view raw, bool mayBeAudio) {
+    const std::size_t index = count_++;
+    if (!audioOnly_ || mayBeAudio) {
+      Keep(index, raw);
+    } else if (!firstUnkept_) {
+      KeepFirstUnkept(index, raw);
+    }
+  }
 
   bool AudioOnly() const { return audioOnly_; }
   std::size_t Count() const { return count_; }
@@ -39,6 +48,9 @@ class CandidateList {
   const std::optional<Candidate>& FirstUnkept() const { return firstUnkept_; }
 
  private:
+  void Keep(std::size_t index, std::string_view raw);
+  void KeepFirstUnkept(std::size_t index, std::string_view raw);
+
   bool audioOnly_;
   std::size_t count_ = 0;
   std::vector<Candidate> kept_;

@@ -6,17 +6,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "resolver/generic/html_tags.h"
+#include "resolver/generic/plain_link.h"
+#include "resolver/generic/tag_openings.h"
 #include "text/ascii.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tunelark {
-
-// The tags the finder reads; any other is walked over without keeping its
-// attributes.
-enum class HtmlTagKind { Other, Meta, A, Audio, Source, Base, Script, Style, Title, Textarea };
 
 struct HtmlAttribute {
   std::string_view name;
@@ -43,141 +38,6 @@ namespace {
 constexpr std::size_t kNone = std::string_view::npos;
 
 constexpr std::string_view kAudioName = "audio";
-
-bool IsTagNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Byte classes of the tag walk, looked up rather than compared: a page of
-// twenty megabytes holds about a million tags.
-enum : unsigned char { kBlank = 1, kSlash = 2, kClose = 4, kEquals = 8 };
-
-constexpr std::array<unsigned char, 256> kByteClass = [] {
-  std::array<unsigned char, 256> classes{};
-  for (const char c : {' ', '\t', '\r', '\n', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kBlank;
-  classes['/'] = kSlash;
-  classes['>'] = kClose;
-  classes['='] = kEquals;
-  return classes;
-}();
-
-bool Is(char c, unsigned char classes) { return (kByteClass[static_cast<unsigned char>(c)] & classes) != 0; }
-
-bool EndsName(char c) { return Is(c, kBlank | kSlash | kClose); }
-
-
-constexpr std::array<std::pair<std::string_view, HtmlTagKind>, 9> kKeptTags = {{
-    {"meta", HtmlTagKind::Meta},
-    {"a", HtmlTagKind::A},
-    {"audio", HtmlTagKind::Audio},
-    {"source", HtmlTagKind::Source},
-    {"base", HtmlTagKind::Base},
-    {"script", HtmlTagKind::Script},
-    {"style", HtmlTagKind::Style},
-    {"title", HtmlTagKind::Title},
-    {"textarea", HtmlTagKind::Textarea},
-}};
-
-HtmlTagKind KindOf(std::string_view name) {
-  // Most names are of no kept tag's length, or begin otherwise: those are
-  // known without a comparison.
-  if (name.size() > 8 || name.empty()) return HtmlTagKind::Other;
-  if (name.size() == 1) return LowerAscii(name.front()) == 'a' ? HtmlTagKind::A : HtmlTagKind::Other;
-  const char first = LowerAscii(name.front());
-  for (const auto& [known, kind] : kKeptTags) {
-    if (known.size() == name.size() && known.front() == first && EqualsIgnoringAsciiCase(name, known)) return kind;
-  }
-  return HtmlTagKind::Other;
-}
-
-// Whether a tag name that begins with `c` may be one of kKeptTags.
-bool MayBeKept(char c) {
-  switch (LowerAscii(c)) {
-    case 'm': case 'a': case 's': case 'b': case 't': return true;
-    default: return false;
-  }
-}
-
-// The "<"s of a page that the walk acts on, in order, found 64 bytes at a
-// time: those before "!", "?" or a letter that may open a kept tag, and
-// "</a", which may end an <audio>. A "<" before anything else moves the walk
-// by a byte or two and no further, so passing over it changes nothing; on a
-// page of twenty megabytes that is most of a million tags never looked at.
-class TagOpenings {
- public:
-  explicit TagOpenings(std::string_view page) : page_(page) {}
-
-  // The first such "<" at or after `from`, or kNone; "</a" only when
-  // `endsMatter`.
-  std::size_t Next(std::size_t from, bool endsMatter) {
-    while (from < page_.size()) {
-      const std::size_t block = from & ~std::size_t{63};
-      if (block != block_) Load(block);
-      const std::uint64_t mask = endsMatter ? kept_ | ends_ : kept_;
-      const std::uint64_t after = mask >> (from - block);
-      if (after != 0) return from + static_cast<std::size_t>(std::countr_zero(after));
-      from = block + 64;
-    }
-    return kNone;
-  }
-
- private:
-  // Near the page's end, byte by byte; a "<" whose next bytes are not there
-  // is the walk's to see.
-  void Classify(std::size_t at, std::size_t bit) {
-    if (at + 1 >= page_.size()) {
-      kept_ |= std::uint64_t{1} << bit;
-      return;
-    }
-    const char next = page_[at + 1];
-    if (next == '/') {
-      if (at + 2 >= page_.size() || LowerAscii(page_[at + 2]) == 'a') ends_ |= std::uint64_t{1} << bit;
-    } else if (next == '!' || next == '?' || MayBeKept(next)) {
-      kept_ |= std::uint64_t{1} << bit;
-    }
-  }
-
-  void Load(std::size_t block) {
-    block_ = block;
-    kept_ = 0;
-    ends_ = 0;
-    const char* const data = page_.data() + block;
-#if defined(__SSE2__)
-    // Letters folded to lower case by setting 0x20, which also lets a few
-    // control bytes through: a superset, which the walk sorts out.
-    if (block + 66 <= page_.size()) {
-      const __m128i fold = _mm_set1_epi8(0x20);
-      const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-      for (int part = 0; part < 4; ++part) {
-        const char* const at = data + 16 * part;
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i opens = is(here, '<');
-        if (_mm_movemask_epi8(opens) == 0) continue;
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        const __m128i nextLower = _mm_or_si128(next, fold);
-        const __m128i second = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2)), fold);
-        const __m128i kept = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(is(nextLower, 'm'), is(nextLower, 'a')),
-                         _mm_or_si128(is(nextLower, 's'), is(nextLower, 'b'))),
-            _mm_or_si128(is(nextLower, 't'), _mm_or_si128(is(nextLower, '!'), is(nextLower, '?'))));
-        const __m128i ends = _mm_and_si128(is(next, '/'), is(second, 'a'));
-        const auto keptBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(opens, kept)));
-        const auto endBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(opens, ends)));
-        kept_ |= std::uint64_t{keptBits} << (16 * part);
-        ends_ |= std::uint64_t{endBits} << (16 * part);
-      }
-      return;
-    }
-#endif
-    const std::size_t length = std::min<std::size_t>(64, page_.size() - block);
-    for (std::size_t i = 0; i < length; ++i) {
-      if (data[i] == '<') Classify(block + i, i);
-    }
-  }
-
-  std::string_view page_;
-  std::size_t block_ = kNone;
-  std::uint64_t kept_ = 0;
-  std::uint64_t ends_ = 0;
-};
 
 // Where the value quoted at `quote` closes, or the page's end. Most values
 // (a link's address above all) are short: looked for byte by byte at first.
@@ -358,6 +218,20 @@ HtmlScan::HtmlScan(HtmlScan&&) noexcept = default;
 HtmlScan& HtmlScan::operator=(HtmlScan&&) noexcept = default;
 
 void HtmlScan::Feed(std::string_view bytes) {
+  // Held bytes wait for those after them, which are copied beside them only
+  // as far as the wait may need: as many as are held, or a few hundred. Once
+  // nothing is held, the rest is read where it is. Fed so, a piece gives
+  // what it gives fed whole, and most of a page is never copied.
+  constexpr std::size_t kLeastCopied = 256;
+  while (!window_.empty() && !bytes.empty()) {
+    const std::size_t copied = std::min(bytes.size(), std::max(window_.size(), kLeastCopied));
+    FeedPiece(bytes.substr(0, copied));
+    bytes.remove_prefix(copied);
+  }
+  FeedPiece(bytes);
+}
+
+void HtmlScan::FeedPiece(std::string_view bytes) {
   if (bytes.empty()) return;
   // With nothing held, the walk reads the bytes where they are, and only
   // what it has not settled is copied.
@@ -449,9 +323,14 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       }
       at_ = next + 1;
     } else if (IsTagNameStart(c)) {
-      if (!MayBeKept(c)) {
-        at_ = next + 1;
-        continue;
+      if (page.substr(next, 2) == "a ") {
+        // A link: the one before it is read up to here first, in the page's
+        // order.
+        if (pendingLink_) ReadLink(page, lt);
+        if (AddPlainLink(page, next, markup_.links)) {
+          at_ = next + 1;
+          continue;
+        }
       }
       std::size_t nameEnd = next + 1;
       while (nameEnd < page.size() && !EndsName(page[nameEnd])) ++nameEnd;
@@ -460,9 +339,18 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
         break;
       }
       const HtmlTagKind kind = KindOf(page.substr(next, nameEnd - next));
-      if (kind == HtmlTagKind::Other || kind == HtmlTagKind::A) {
-        if (kind == HtmlTagKind::A) {
-          if (pendingLink_) ReadLink(page, lt);
+      if (kind == HtmlTagKind::Other) {
+        at_ = next + 1;
+        continue;
+      }
+      if (kind == HtmlTagKind::A) {
+        if (pendingLink_) ReadLink(page, lt);
+        // Read up to the next "<", a link whose href ends before it is read
+        // as it would be up to the next link; any other waits for that.
+        const LinkTag link = ReadLinkTag(page.substr(0, openings.NextOfAnyKind(next)), next);
+        if (link.settled) {
+          if (link.href) markup_.links.Add(*link.href);
+        } else {
           pendingLink_ = next;
           linkRetryAt_ = 0;
         }

@@ -39,6 +39,7 @@ class HtmlScan {
   PageMarkup Finish();
 
  private:
+  void FeedPiece(std::string_view bytes);
   // `page` is the window, or the bytes fed when nothing was held.
   void Walk(std::string_view page, bool atEnd);
   void ReadLink(std::string_view page, std::size_t limit);

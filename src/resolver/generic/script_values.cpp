@@ -63,6 +63,16 @@ std::size_t StringEnd(std::string_view script, std::size_t quote) {
   return kNone;
 }
 
+// The next byte that may open a string or a comment; find_first_of would
+// look each byte up in the set by a call of its own.
+std::size_t NextMark(std::string_view script, std::size_t from) {
+  for (; from < script.size(); ++from) {
+    const char c = script[from];
+    if (c == '"' || c == '\'' || c == '/' || c == '<') return from;
+  }
+  return kNone;
+}
+
 std::size_t LineEnd(std::string_view script, std::size_t from) {
   const std::size_t end = script.find_first_of("\r\n", from);
   return end == kNone ? script.size() : end;
@@ -77,7 +87,7 @@ std::vector<std::string_view> NamedScriptValues(std::string_view script) {
   std::size_t floor = 0;
   std::size_t i = 0;
   while (i < script.size()) {
-    const std::size_t at = script.find_first_of("\"'/<", i);
+    const std::size_t at = NextMark(script, i);
     if (at == kNone) break;
     const std::string_view rest = script.substr(at);
     if (rest.starts_with("//") || rest.starts_with("<!--")) {

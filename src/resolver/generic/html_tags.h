@@ -1,0 +1,72 @@
+// The tags the finder's walk reads, and the bytes that end a tag's name or
+// an attribute: facts both the walk and the search for tag openings use.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "text/ascii.h"
+
+namespace tunelark {
+
+// The tags the finder reads; any other is walked over without keeping its
+// attributes.
+enum class HtmlTagKind { Other, Meta, A, Audio, Source, Base, Script, Style, Title, Textarea };
+
+inline constexpr std::array<std::pair<std::string_view, HtmlTagKind>, 9> kKeptTags = {{
+    {"meta", HtmlTagKind::Meta},
+    {"a", HtmlTagKind::A},
+    {"audio", HtmlTagKind::Audio},
+    {"source", HtmlTagKind::Source},
+    {"base", HtmlTagKind::Base},
+    {"script", HtmlTagKind::Script},
+    {"style", HtmlTagKind::Style},
+    {"title", HtmlTagKind::Title},
+    {"textarea", HtmlTagKind::Textarea},
+}};
+
+constexpr bool IsTagNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Byte classes of the tag walk, looked up rather than compared: a page of
+// twenty megabytes holds about a million tags.
+enum : unsigned char { kBlank = 1, kSlash = 2, kClose = 4, kEquals = 8 };
+
+inline constexpr std::array<unsigned char, 256> kByteClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const char c : {' ', '\t', '\r', '\n', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kBlank;
+  classes['/'] = kSlash;
+  classes['>'] = kClose;
+  classes['='] = kEquals;
+  return classes;
+}();
+
+constexpr bool Is(char c, unsigned char classes) { return (kByteClass[static_cast<unsigned char>(c)] & classes) != 0; }
+
+constexpr bool EndsName(char c) { return Is(c, kBlank | kSlash | kClose); }
+
+constexpr HtmlTagKind KindOf(std::string_view name) {
+  // Most names are of no kept tag's length, or begin otherwise: those are
+  // known without a comparison.
+  if (name.size() > 8 || name.empty()) return HtmlTagKind::Other;
+  if (name.size() == 1) return LowerAscii(name.front()) == 'a' ? HtmlTagKind::A : HtmlTagKind::Other;
+  const char first = LowerAscii(name.front());
+  for (const auto& [known, kind] : kKeptTags) {
+    if (known.size() == name.size() && known.front() == first && EqualsIgnoringAsciiCase(name, known)) return kind;
+  }
+  return HtmlTagKind::Other;
+}
+
+// Whether a tag whose name begins with these two bytes (the second may
+// already end the name) may be one of kKeptTags.
+constexpr bool MayBeKept(char first, char second) {
+  const char a = LowerAscii(first);
+  const char b = LowerAscii(second);
+  for (const auto& [known, kind] : kKeptTags) {
+    if (known[0] != a) continue;
+    if (known.size() == 1 ? EndsName(second) : known[1] == b) return true;
+  }
+  return false;
+}
+
+}  // namespace tunelark

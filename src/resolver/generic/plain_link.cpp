@@ -1,0 +1,161 @@
+#include "resolver/generic/plain_link.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "resolver/generic/audio_signal.h"
+#include "resolver/generic/candidate_list.h"
+#include "resolver/generic/processor_vectors.h"
+#include "text/ascii.h"
+
+#if defined(TUNELARK_HAS_AVX2_PATH)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tunelark {
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Where a quoted address ends, at its closing quote, and whether a byte
+// before that is one the candidate's cleaning acts on or one that ends its
+// path (& \ tab CR LF ? #), which MayBeAudioAddress then weighs. `end` is
+// npos when a "<" comes first, or the bytes so far end first.
+struct AddressEnd {
+  std::size_t end = kNone;
+  bool special = false;
+};
+
+// The lowest set bit's place, and the bits below it.
+std::uint32_t Below(std::uint32_t bits) { return (bits & (0u - bits)) - 1; }
+
+#if defined(TUNELARK_HAS_AVX2_PATH)
+// The cleaning's bytes by their nibbles, as the bits both nibbles' entries
+// hold: tab LF CR (row 0), # & (row 2), ? (row 3), \ (row 5).
+__attribute__((target("avx2"), always_inline)) inline __m256i Special(__m256i bytes) {
+  const __m256i low = _mm256_setr_epi8(0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 8, 1, 0, 4,  //
+                                       0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 8, 1, 0, 4);
+  const __m256i high = _mm256_setr_epi8(1, 0, 2, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+                                        1, 0, 2, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i lows = _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble));
+  const __m256i highs = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
+  return _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), _mm256_setzero_si256()),
+                             _mm256_set1_epi8(-1));
+}
+
+// Thirty-two bytes at a time; nothing when the bytes so far end first.
+__attribute__((target("avx2"), always_inline)) inline AddressEnd ReadAddressAvx2(std::string_view page, std::size_t start, char quote) {
+  std::uint32_t special = 0;
+  for (std::size_t at = start; at + 32 <= page.size(); at += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(page.data() + at));
+    const __m256i ending = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(quote)),
+                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<')));
+    const auto ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(ending));
+    const auto here = static_cast<std::uint32_t>(_mm256_movemask_epi8(Special(bytes)));
+    if (ends == 0) {
+      special |= here;
+      continue;
+    }
+    const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends));
+    if (page[end] == '<') return {};
+    return {end, (special | (here & Below(ends))) != 0};
+  }
+  return {};
+}
+#endif
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time.
+__attribute__((always_inline)) inline AddressEnd ReadAddressSse2(std::string_view page, std::size_t start, char quote) {
+  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  std::uint32_t special = 0;
+  for (std::size_t at = start; at + 16 <= page.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(page.data() + at));
+    const auto ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(is(bytes, quote), is(bytes, '<'))));
+    const __m128i cleaned = _mm_or_si128(_mm_or_si128(is(bytes, '&'), is(bytes, '\\')),
+                                         _mm_or_si128(_mm_or_si128(is(bytes, '\t'), is(bytes, '\r')), is(bytes, '\n')));
+    const __m128i pathEnds = _mm_or_si128(is(bytes, '?'), is(bytes, '#'));
+    const auto here = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(cleaned, pathEnds)));
+    if (ends == 0) {
+      special |= here;
+      continue;
+    }
+    const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends));
+    if (page[end] == '<') return {};
+    return {end, (special | (here & Below(ends))) != 0};
+  }
+  return {};
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+// Where the address of a link written so starts, just past its opening
+// quote, and that quote; npos when the link is written otherwise.
+__attribute__((always_inline)) inline std::size_t AddressStart(std::string_view page, std::size_t name, char& quote) {
+  constexpr std::string_view kOpening = "a href=";
+  if (page.size() - name <= kOpening.size() || page.substr(name, kOpening.size()) != kOpening) return kNone;
+  quote = page[name + kOpening.size()];
+  return quote == '"' || quote == '\'' ? name + kOpening.size() + 1 : kNone;
+}
+
+__attribute__((always_inline)) inline void AddAddress(std::string_view page, std::size_t start, AddressEnd found,
+                                                      CandidateList& links) {
+  const std::string_view href = page.substr(start, found.end - start);
+  if (found.special) {
+    links.Add(href, MayBeAudioAddress(href));
+    return;
+  }
+  std::string_view path = href;
+  while (!path.empty() && IsAsciiSpace(path.back())) path.remove_suffix(1);
+  links.Add(href, PathHasAudioExtension(path));
+}
+
+// Each scan with the reading around it, so that they are one.
+#if defined(TUNELARK_HAS_AVX2_PATH)
+__attribute__((target("avx2"))) bool AddPlainLinkAvx2(std::string_view page, std::size_t name, CandidateList& links) {
+  char quote = 0;
+  const std::size_t start = AddressStart(page, name, quote);
+  if (start == kNone) return false;
+  const AddressEnd found = ReadAddressAvx2(page, start, quote);
+  if (found.end == kNone) return false;
+  AddAddress(page, start, found, links);
+  return true;
+}
+#endif
+
+#if defined(__SSE2__)
+bool AddPlainLinkSse2(std::string_view page, std::size_t name, CandidateList& links) {
+  char quote = 0;
+  const std::size_t start = AddressStart(page, name, quote);
+  if (start == kNone) return false;
+  const AddressEnd found = ReadAddressSse2(page, start, quote);
+  if (found.end == kNone) return false;
+  AddAddress(page, start, found, links);
+  return true;
+}
+#endif
+
+}  // namespace
+
+bool AddPlainLink(std::string_view page, std::size_t name, CandidateList& links) {
+#if defined(TUNELARK_HAS_AVX2_PATH)
+  if (HasAvx2()) return AddPlainLinkAvx2(page, name, links);
+#endif
+  return AddPlainLinkPortable(page, name, links);
+}
+
+bool AddPlainLinkPortable(std::string_view page, std::size_t name, CandidateList& links) {
+#if defined(__SSE2__)
+  return AddPlainLinkSse2(page, name, links);
+#else
+  return false;
+#endif
+}
+
+}  // namespace tunelark
