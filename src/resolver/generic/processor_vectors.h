@@ -2,7 +2,9 @@
 // scans may use; the program is built for processors without them too.
 #pragma once
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Not on Windows: there GCC cannot keep the stack aligned for the 32-byte
+// vectors it may spill, and the portable scans serve.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define TUNELARK_HAS_AVX2_PATH 1
 #endif
 
