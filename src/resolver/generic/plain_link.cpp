@@ -19,49 +19,72 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// Where a quoted address ends, at its closing quote, and whether a byte
-// before that is one the candidate's cleaning acts on or one that ends its
-// path (& \ tab CR LF ? #), which MayBeAudioAddress then weighs. `end` is
-// npos when a "<" comes first, or the bytes so far end first.
+// Where a quoted address ends, at its closing quote (npos when a "<" comes
+// first, or the bytes so far end first), and what MayBeAudioAddress makes
+// of it: `weigh` when that is left to it, as for an address holding a byte
+// the candidate's cleaning acts on or one that ends its path (& \ tab CR LF
+// ? #).
 struct AddressEnd {
   std::size_t end = kNone;
-  bool special = false;
+  bool weigh = false;
+  bool mayBeAudio = false;
 };
 
 // The lowest set bit's place, and the bits below it.
 std::uint32_t Below(std::uint32_t bits) { return (bits & (0u - bits)) - 1; }
 
 #if defined(TUNELARK_HAS_AVX2_PATH)
-// The cleaning's bytes by their nibbles, as the bits both nibbles' entries
-// hold: tab LF CR (row 0), # & (row 2), ? (row 3), \ (row 5).
-__attribute__((target("avx2"), always_inline)) inline __m256i Special(__m256i bytes) {
-  const __m256i low = _mm256_setr_epi8(0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 8, 1, 0, 4,  //
-                                       0, 0, 0, 2, 0, 0, 2, 0, 0, 1, 1, 0, 8, 1, 0, 4);
-  const __m256i high = _mm256_setr_epi8(1, 0, 2, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                        1, 0, 2, 4, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+// Bytes by their nibbles, as the bits both nibbles' entries hold. The low
+// four bits: what cleaning acts on or what ends a path, tab LF CR (row 0),
+// # & (row 2), ? (row 3), \ (row 5). The high four: what an address's last
+// byte must be to end in an audio extension or to be trimmed, 3 4 (row 3),
+// a c g (rows 4, 6), s v (rows 5, 7), and space, VT, FF with a few more
+// (rows 0, 2).
+constexpr unsigned char kCleaned = 0x0F;
+constexpr unsigned char kLast = 0xF0;
+
+__attribute__((target("avx2"), always_inline)) inline __m256i ByteClasses(__m256i bytes) {
+  const __m256i low = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(-0x80, 0x20, 0, 0x72, 0x10, 0, 0x42, 0x20, 0, 0x01, 0x01, -0x80, -0x78, 0x01, 0, 0x04));
+  const __m256i high = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(-0x7F, 0, -0x7E, 0x14, 0x20, 0x48, 0x20, 0x40, 0, 0, 0, 0, 0, 0, 0, 0));
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i lows = _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble));
   const __m256i highs = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
-  return _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_and_si256(lows, highs), _mm256_setzero_si256()),
-                             _mm256_set1_epi8(-1));
+  return _mm256_and_si256(lows, highs);
 }
 
-// Thirty-two bytes at a time; nothing when the bytes so far end first.
-__attribute__((target("avx2"), always_inline)) inline AddressEnd ReadAddressAvx2(std::string_view page, std::size_t start, char quote) {
-  std::uint32_t special = 0;
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t Having(__m256i classes, unsigned char bits) {
+  const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(static_cast<char>(bits))),
+                                         _mm256_setzero_si256());
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+}
+
+// Thirty-two bytes at a time, without reading a byte on its own: an address
+// whose last byte can end no audio extension, and that cleaning leaves as
+// it is, is known not to be audio from the vectors alone.
+__attribute__((target("avx2"), always_inline)) inline AddressEnd ReadAddressAvx2(std::string_view page,
+                                                                                std::size_t start, char quote) {
+  std::uint32_t cleaned = 0;
+  bool lastMayEnd = false;  // the last byte before this stretch
   for (std::size_t at = start; at + 32 <= page.size(); at += 32) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(page.data() + at));
-    const __m256i ending = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(quote)),
-                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<')));
-    const auto ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(ending));
-    const auto here = static_cast<std::uint32_t>(_mm256_movemask_epi8(Special(bytes)));
+    const auto quotes = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(quote))));
+    const auto opens = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('<'))));
+    const __m256i classes = ByteClasses(bytes);
+    const std::uint32_t here = Having(classes, kCleaned);
+    const std::uint32_t mayEnd = Having(classes, kLast);
+    const std::uint32_t ends = quotes | opens;
     if (ends == 0) {
-      special |= here;
+      cleaned |= here;
+      lastMayEnd = (mayEnd >> 31) != 0;
       continue;
     }
-    const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends));
-    if (page[end] == '<') return {};
-    return {end, (special | (here & Below(ends))) != 0};
+    const auto place = static_cast<unsigned>(std::countr_zero(ends));
+    if ((opens >> place) & 1) return {};
+    const std::size_t end = at + place;
+    const bool last = place > 0 ? ((mayEnd >> (place - 1)) & 1) != 0 : lastMayEnd && end > start;
+    return {end, (cleaned | (here & Below(ends))) != 0 || last, false};
   }
   return {};
 }
@@ -85,7 +108,10 @@ __attribute__((always_inline)) inline AddressEnd ReadAddressSse2(std::string_vie
     }
     const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends));
     if (page[end] == '<') return {};
-    return {end, (special | (here & Below(ends))) != 0};
+    if ((special | (here & Below(ends))) != 0) return {end, true, false};
+    std::string_view path = page.substr(start, end - start);
+    while (!path.empty() && IsAsciiSpace(path.back())) path.remove_suffix(1);
+    return {end, false, PathHasAudioExtension(path)};
   }
   return {};
 }
@@ -107,13 +133,7 @@ __attribute__((always_inline)) inline std::size_t AddressStart(std::string_view 
 __attribute__((always_inline)) inline void AddAddress(std::string_view page, std::size_t start, AddressEnd found,
                                                       CandidateList& links) {
   const std::string_view href = page.substr(start, found.end - start);
-  if (found.special) {
-    links.Add(href, MayBeAudioAddress(href));
-    return;
-  }
-  std::string_view path = href;
-  while (!path.empty() && IsAsciiSpace(path.back())) path.remove_suffix(1);
-  links.Add(href, PathHasAudioExtension(path));
+  links.Add(href, found.weigh ? MayBeAudioAddress(href) : found.mayBeAudio);
 }
 
 // Each scan with the reading around it, so that they are one.

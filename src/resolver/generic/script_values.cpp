@@ -21,10 +21,15 @@ bool IsNameByte(char c) {
          c == '-' || c == '.';
 }
 
+// Whether `name` holds one of kAudioNameWords, in any case. Every quoted
+// string of every script asks, and most names are short words.
 bool IsAudioName(std::string_view name) {
-  const std::string lower = LowerAscii(name);
   for (const std::string_view word : kAudioNameWords) {
-    if (lower.find(word) != std::string::npos) return true;
+    for (std::size_t at = 0; at + word.size() <= name.size(); ++at) {
+      if (LowerAscii(name[at]) == word.front() && EqualsIgnoringAsciiCase(name.substr(at, word.size()), word)) {
+        return true;
+      }
+    }
   }
   return false;
 }

@@ -60,6 +60,19 @@ TEST(PlainLinks, ReadAsTheAttributeWalkReadsThem) {
   }
 }
 
+// Whether a link may be audio is told by its last byte first: every byte
+// after the stem of each audio extension, and after a blank.
+TEST(PlainLinks, EveryLastByteIsWeighedAsMayBeAudioAddressWeighsIt) {
+  for (const std::string_view stem : {"/a.mp", "/a.m4", "/a.wm", "/a.aa", "/a.og", "/a.opu", "/a.fla", "/a.wa",
+                                      "/a.MP", "/a.mp3", "/a.mp3\v"}) {
+    for (int last = 0; last < 256; ++last) {
+      if (last == '"' || last == '<') continue;
+      const std::string href = std::string(stem) + static_cast<char>(last);
+      ExpectRead("<a href=\"" + href + "\">" + std::string(40, 't'), href);
+    }
+  }
+}
+
 // A "<" before the closing quote, or bytes that end first, are the walk's
 // to read: the link may be cut short by the next one, or still arriving.
 TEST(PlainLinks, LeaveToTheWalkWhatTheyCannotSettle) {
