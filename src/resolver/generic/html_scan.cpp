@@ -21,7 +21,7 @@ struct HtmlAttribute {
 // A start tag from its name to its ">" (or the page's end).
 struct StartTag {
   HtmlTagKind kind = HtmlTagKind::Other;
-  std::vector<HtmlAttribute> attributes;  // only for a kind other than Other
+  std::vector<HtmlAttribute> attributes;  // in the order written
   std::size_t end = 0;                // just past ">", or the page's end
   bool closed = false;                // ended by ">", not by the page's end
 
@@ -94,18 +94,17 @@ AttributeRead ReadAttribute(std::string_view page, std::size_t i) {
   return read;
 }
 
-// `at` is just past "<" and on a letter. HtmlAttribute values run to their
-// closing quote, across ">" too, as a browser reads them. `tag` is reused
-// from tag to tag, so that a page of many tags costs no allocation each.
-void ReadStartTag(std::string_view page, std::size_t at, StartTag& tag) {
+// A kept tag of `kind` whose name ends at `nameEnd`. HtmlAttribute values
+// run to their closing quote, across ">" too, as a browser reads them.
+// `tag` is reused from tag to tag, so that a page of many tags costs no
+// allocation each.
+void ReadStartTag(std::string_view page, std::size_t nameEnd, HtmlTagKind kind, StartTag& tag) {
   tag.attributes.clear();
   tag.closed = false;
+  tag.kind = kind;
   const char* const data = page.data();
   const std::size_t size = page.size();
-  std::size_t i = at;
-  while (i < size && !EndsName(data[i])) ++i;
-  tag.kind = KindOf(page.substr(at, i - at));
-  const bool keep = tag.kind != HtmlTagKind::Other;
+  std::size_t i = nameEnd;
   for (;;) {
     while (i < size && Is(data[i], kBlank | kSlash)) ++i;
     if (i >= size) break;
@@ -116,7 +115,7 @@ void ReadStartTag(std::string_view page, std::size_t at, StartTag& tag) {
     }
     const AttributeRead read = ReadAttribute(page, i);
     i = read.next;
-    if (keep) tag.attributes.push_back(HtmlAttribute{read.name, read.value});
+    tag.attributes.push_back(HtmlAttribute{read.name, read.value});
   }
   tag.end = i;
 }
@@ -163,7 +162,7 @@ std::size_t FindEndTag(std::string_view page, std::size_t from, std::string_view
     const std::size_t after = at + 2 + name.size();
     if (!atEnd && after >= page.size()) return kNone;
     const std::string_view candidate = page.substr(at + 2, name.size());
-    if (EqualsIgnoringAsciiCase(candidate, name) && (after >= page.size() || EndsName(page[after]))) return at;
+    if (EqualsLetters(candidate, name) && (after >= page.size() || EndsName(page[after]))) return at;
   }
   return atEnd ? page.size() : kNone;
 }
@@ -357,7 +356,7 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
         at_ = nameEnd;
         continue;
       }
-      ReadStartTag(page, next, tag);
+      ReadStartTag(page, nameEnd, kind, tag);
       if (!tag.closed && !atEnd) {
         wait(lt);
         break;

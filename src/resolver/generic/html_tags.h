@@ -45,14 +45,24 @@ constexpr bool Is(char c, unsigned char classes) { return (kByteClass[static_cas
 
 constexpr bool EndsName(char c) { return Is(c, kBlank | kSlash | kClose); }
 
+// Whether `text` is `letters`, a word of lower-case ASCII letters, in any
+// case: a byte folded to lower case by its 0x20 bit can only match a letter
+// that way if it is that letter.
+constexpr bool EqualsLetters(std::string_view text, std::string_view letters) {
+  if (text.size() != letters.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] | 0x20) != letters[i]) return false;
+  }
+  return true;
+}
+
 constexpr HtmlTagKind KindOf(std::string_view name) {
   // Most names are of no kept tag's length, or begin otherwise: those are
   // known without a comparison.
   if (name.size() > 8 || name.empty()) return HtmlTagKind::Other;
-  if (name.size() == 1) return LowerAscii(name.front()) == 'a' ? HtmlTagKind::A : HtmlTagKind::Other;
-  const char first = LowerAscii(name.front());
+  const char first = static_cast<char>(name.front() | 0x20);
   for (const auto& [known, kind] : kKeptTags) {
-    if (known.size() == name.size() && known.front() == first && EqualsIgnoringAsciiCase(name, known)) return kind;
+    if (known.size() == name.size() && known.front() == first && EqualsLetters(name, known)) return kind;
   }
   return HtmlTagKind::Other;
 }

@@ -1,9 +1,14 @@
 #include "resolver/generic/script_values.h"
 
 #include <array>
+#include <bit>
 #include <string>
 
 #include "text/ascii.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tunelark {
 namespace {
@@ -68,9 +73,19 @@ std::size_t StringEnd(std::string_view script, std::size_t quote) {
   return kNone;
 }
 
-// The next byte that may open a string or a comment; find_first_of would
-// look each byte up in the set by a call of its own.
+// The next byte that may open a string or a comment, sixteen bytes at a
+// time where the script holds them; find_first_of would look each byte up
+// in the set by a call of its own.
 std::size_t NextMark(std::string_view script, std::size_t from) {
+#if defined(__SSE2__)
+  const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+  for (; from + 16 <= script.size(); from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(script.data() + from));
+    const __m128i marks = _mm_or_si128(_mm_or_si128(is(bytes, '"'), is(bytes, '\'')), _mm_or_si128(is(bytes, '/'), is(bytes, '<')));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+    if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
   for (; from < script.size(); ++from) {
     const char c = script[from];
     if (c == '"' || c == '\'' || c == '/' || c == '<') return from;

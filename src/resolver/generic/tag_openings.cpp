@@ -106,11 +106,11 @@ constexpr NibbleTables kSecondNibbles = [] {
   return tables;
 }();
 
-__attribute__((target("avx2"))) __m256i Lookup(const std::array<unsigned char, 16>& table) {
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup(const std::array<unsigned char, 16>& table) {
   return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())));
 }
 
-__attribute__((target("avx2"))) __m256i Classes(__m256i bytes, __m256i low, __m256i high) {
+__attribute__((target("avx2"), always_inline)) inline __m256i Classes(__m256i bytes, __m256i low, __m256i high) {
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i lows = _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble));
   const __m256i highs = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
@@ -122,7 +122,7 @@ struct HalfMasks {
   std::uint32_t kept;
 };
 
-__attribute__((target("avx2"))) HalfMasks Half(const char* at, __m256i firstLow, __m256i firstHigh, __m256i secondLow,
+__attribute__((target("avx2"), always_inline)) inline HalfMasks Half(const char* at, __m256i firstLow, __m256i firstHigh, __m256i secondLow,
                                                __m256i secondHigh) {
   const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
