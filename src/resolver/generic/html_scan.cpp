@@ -289,6 +289,15 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       break;
     }
     const char c = page[next];
+    if (c == 'a' && page.substr(next, 2) == "a ") {
+      // A link, the tag most visited on a page of lists: the one before it
+      // is read up to here first, in the page's order.
+      if (pendingLink_) ReadLink(page, lt);
+      if (AddPlainLink(page, next, markup_.links)) {
+        at_ = next + 1;
+        continue;
+      }
+    }
     if (c == '!' && !atEnd && next + 3 > page.size()) {
       wait(lt);
       break;
@@ -322,15 +331,6 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       }
       at_ = next + 1;
     } else if (IsTagNameStart(c)) {
-      if (page.substr(next, 2) == "a ") {
-        // A link: the one before it is read up to here first, in the page's
-        // order.
-        if (pendingLink_) ReadLink(page, lt);
-        if (AddPlainLink(page, next, markup_.links)) {
-          at_ = next + 1;
-          continue;
-        }
-      }
       std::size_t nameEnd = next + 1;
       while (nameEnd < page.size() && !EndsName(page[nameEnd])) ++nameEnd;
       if (nameEnd == page.size() && !atEnd) {

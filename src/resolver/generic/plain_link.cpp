@@ -117,10 +117,6 @@ __attribute__((always_inline)) inline AddressEnd ReadAddressSse2(std::string_vie
 }
 #endif
 
-}  // namespace
-
-namespace {
-
 // Where the address of a link written so starts, just past its opening
 // quote, and that quote; npos when the link is written otherwise.
 __attribute__((always_inline)) inline std::size_t AddressStart(std::string_view page, std::size_t name, char& quote) {
@@ -136,20 +132,8 @@ __attribute__((always_inline)) inline void AddAddress(std::string_view page, std
   links.Add(href, found.weigh ? MayBeAudioAddress(href) : found.mayBeAudio);
 }
 
-// Each scan with the reading around it, so that they are one.
-#if defined(TUNELARK_HAS_AVX2_PATH)
-__attribute__((target("avx2"))) bool AddPlainLinkAvx2(std::string_view page, std::size_t name, CandidateList& links) {
-  char quote = 0;
-  const std::size_t start = AddressStart(page, name, quote);
-  if (start == kNone) return false;
-  const AddressEnd found = ReadAddressAvx2(page, start, quote);
-  if (found.end == kNone) return false;
-  AddAddress(page, start, found, links);
-  return true;
-}
-#endif
-
 #if defined(__SSE2__)
+// Each scan with the reading around it, so that they are one.
 bool AddPlainLinkSse2(std::string_view page, std::size_t name, CandidateList& links) {
   char quote = 0;
   const std::size_t start = AddressStart(page, name, quote);
@@ -163,12 +147,17 @@ bool AddPlainLinkSse2(std::string_view page, std::size_t name, CandidateList& li
 
 }  // namespace
 
-bool AddPlainLink(std::string_view page, std::size_t name, CandidateList& links) {
 #if defined(TUNELARK_HAS_AVX2_PATH)
-  if (HasAvx2()) return AddPlainLinkAvx2(page, name, links);
-#endif
-  return AddPlainLinkPortable(page, name, links);
+__attribute__((target("avx2"))) bool AddPlainLinkAvx2(std::string_view page, std::size_t name, CandidateList& links) {
+  char quote = 0;
+  const std::size_t start = AddressStart(page, name, quote);
+  if (start == kNone) return false;
+  const AddressEnd found = ReadAddressAvx2(page, start, quote);
+  if (found.end == kNone) return false;
+  AddAddress(page, start, found, links);
+  return true;
 }
+#endif
 
 bool AddPlainLinkPortable(std::string_view page, std::size_t name, CandidateList& links) {
 #if defined(__SSE2__)
