@@ -265,6 +265,16 @@ TEST(GenericFinderMarkup, AnUnclosedQuoteSwallowsOnlyItsOwnTag) {
   EXPECT_EQ(FindAudioInPage(kPage, std::nullopt, page).audioAddress, "http://music.example.com/play/y.mp3");
 }
 
+// A tag the finder does not read is text to it, whatever letter its name
+// starts with: a "<" inside its name opens a tag as anywhere else.
+TEST(GenericFinderMarkup, ATagItDoesNotReadIsText) {
+  for (const std::string_view name : {"span", "div", "img", "td", "sup", "ab", "me", "tr"}) {
+    const std::string page = Html("", "<" + std::string(name) + "<a href=x.mp3>");
+    EXPECT_EQ(FindAudioInPage(kPage, std::nullopt, page).audioAddress, "http://music.example.com/play/x.mp3")
+        << name;
+  }
+}
+
 // The walk finds the "<"s of a page 64 bytes at a time: a tag is found
 // wherever it starts, across those blocks and in the last, partial one.
 TEST(GenericFinderMarkup, FindsATagAtEveryOffset) {
