@@ -24,9 +24,12 @@ bool MayBeAudioAddress(std::string_view raw) {
     if (found == kTakenOut) return true;
     if (found == kEndsPath && pathEnd == raw.size()) pathEnd = i;
   }
-  raw = raw.substr(0, pathEnd);
-  while (!raw.empty() && IsAsciiSpace(raw.back())) raw.remove_suffix(1);
-  return PathHasAudioExtension(raw);
+  return PlainPathMayBeAudio(raw.substr(0, pathEnd));
+}
+
+bool PlainPathMayBeAudio(std::string_view path) {
+  while (!path.empty() && IsAsciiSpace(path.back())) path.remove_suffix(1);
+  return PathHasAudioExtension(path);
 }
 
 void CandidateList::Keep(std::size_t index, std::string_view raw) { kept_.push_back({index, std::string(raw)}); }

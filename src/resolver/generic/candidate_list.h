@@ -20,6 +20,11 @@ inline constexpr std::size_t kQuotedLength = 80;
 // that cleaning takes out.
 bool MayBeAudioAddress(std::string_view raw);
 
+// The same of a path that holds nothing cleaning takes out, up to where it
+// ends: only its trailing blanks, which cleaning trims, stand between it
+// and its extension.
+bool PlainPathMayBeAudio(std::string_view path);
+
 class CandidateList {
  public:
   struct Candidate {

@@ -3,10 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "resolver/generic/audio_signal.h"
 #include "resolver/generic/candidate_list.h"
 #include "resolver/generic/processor_vectors.h"
-#include "text/ascii.h"
 
 #if defined(TUNELARK_HAS_AVX2_PATH)
 #include <immintrin.h>
@@ -109,9 +107,7 @@ __attribute__((always_inline)) inline AddressEnd ReadAddressSse2(std::string_vie
     const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(ends));
     if (page[end] == '<') return {};
     if ((special | (here & Below(ends))) != 0) return {end, true, false};
-    std::string_view path = page.substr(start, end - start);
-    while (!path.empty() && IsAsciiSpace(path.back())) path.remove_suffix(1);
-    return {end, false, PathHasAudioExtension(path)};
+    return {end, false, PlainPathMayBeAudio(page.substr(start, end - start))};
   }
   return {};
 }
