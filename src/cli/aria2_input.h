@@ -7,7 +7,7 @@
 
 namespace tunelark {
 
-struct ResolveRecord;
+struct SongRecord;
 
 // The record's entry: the audio address, then " referer=" with the play page
 // (media hosts refuse requests without it) and " out=" with the file name
@@ -15,6 +15,6 @@ struct ResolveRecord;
 // without an audio address. Addresses go out as they would on the wire, and
 // the file name is a safe one, so no byte of a page can break the entry's
 // lines.
-std::string FormatAria2Entry(const ResolveRecord& record, std::string_view outputTemplate);
+std::string FormatAria2Entry(const SongRecord& record, std::string_view outputTemplate);
 
 }  // namespace tunelark

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "download_list/addresses_in_text.h"
+#include "net/addresses_in_text.h"
 
 namespace tunelark {
 

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/site_detection.h"
+#include "resolver/site_of_address.h"
 #include "finish/song_finish.h"
 #include "cli/title_tag.h"
 #include "resolver/site_table.h"
@@ -82,7 +82,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
   auto* siteOption = app.add_option("--site", site,
                                     "site row " + SiteRowRange() + ", or its key (see --list-sites); " +
-                                        std::string(kGenericSiteKey) + ": the generic finder, for any page")
+                                        std::string(kFinderKey) + ": the generic finder, for any page")
                          ->type_name("SITE")->group(kSelection);
   auto* fallbackFlag = app.add_flag("--generic-fallback", options.genericFallback,
                                     "when a site's recipe finds no audio address, try the generic finder on its page")
@@ -218,8 +218,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
 
   if (siteOption->count() > 0) {
-    options.siteRow = ParseSiteArgument(site);
-    if (options.siteRow < 0) {
+    options.site = ParseSiteArgument(site);
+    if (!options.site) {
       return UsageError("unknown site '" + site + "'; use a row " + SiteRowRange() + " or one of the keys " + SiteKeyList());
     }
   }

@@ -8,7 +8,8 @@
 
 #include "cli/finish_options.h"
 #include "download/download_limits.h"
-#include "download_list/output_template.h"
+#include "resolver/song_site.h"
+#include "song/output_template.h"
 
 namespace tunelark {
 
@@ -35,7 +36,7 @@ struct DownloadOptions {
 };
 
 struct CliOptions {
-  int siteRow = -1;  // from --site; -1 when the host of each address decides
+  std::optional<SongSite> site;  // from --site; absent when the host of each address decides
   bool getTitle = false;
   bool getUrl = false;
   bool json = false;

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/resolve_record.h"
-#include "cli/site_detection.h"
+#include "cli/song_record.h"
+#include "text/utf8_path.h"
 #include "net/fetch_limits.h"
 #include "resolver/site_table.h"
 #include "text/code_page.h"
@@ -71,41 +71,44 @@ std::string FormatNoticeMessage(std::string_view text) {
   return "tunelark-cli: " + message + '\n';
 }
 
-std::string FormatRecord(const ResolveRecord& record, OutputMode mode) {
+std::string FormatRecord(const SongRecord& record, OutputMode mode) {
+  const Resolution& resolution = record.Resolved();
+  const SongResult& song = record.song;
+  // The file of a song that came to nothing on the disk is not told of.
+  const bool onDisk = record.TellsFile() && song.outcome != SongOutcome::Failed && !song.file.empty();
   switch (mode) {
     case OutputMode::Labelled:
-      return "Title: " + DisplayLine(record.title) + "\nDownload: " + DisplayLine(record.download) + '\n' +
-             (record.file && !record.file->path.empty() ? "File: " + DisplayLine(record.file->path) + '\n' : "");
+      return "Title: " + DisplayLine(resolution.title) + "\nDownload: " + DisplayLine(resolution.audioAddress) + '\n' +
+             (onDisk ? "File: " + DisplayLine(PathUtf8(song.file)) + '\n' : "");
     case OutputMode::TitleOnly:
-      return DisplayLine(record.title) + '\n';
+      return DisplayLine(resolution.title) + '\n';
     case OutputMode::DownloadOnly:
-      return DisplayLine(record.download) + '\n';
+      return DisplayLine(resolution.audioAddress) + '\n';
     case OutputMode::TitleAndDownload:
-      return DisplayLine(record.title) + '\n' + DisplayLine(record.download) + '\n';
+      return DisplayLine(resolution.title) + '\n' + DisplayLine(resolution.audioAddress) + '\n';
     case OutputMode::Json:
       break;
   }
   Json notices = Json::array();
-  for (const ShownNotice& notice : record.notices) {
+  for (const ResolveNotice& notice : resolution.notices) {
     notices.push_back({{"text", DisplayUtf8(notice.text)},
                        {"title", DisplayUtf8(notice.title ? std::string_view(*notice.title) : kDefaultNoticeTitle)},
                        {"icon", IconName(notice.icon)}});
   }
-  Json line = {{"address", DisplayUtf8(record.address)}, {"site", SiteKeyOf(record.siteRow)}};
+  Json line = {{"address", DisplayUtf8(resolution.address)}, {"site", resolution.site.Key()}};
   // Only where the generic finder ran: the signal that gave the address, or
   // null.
-  if (record.signal) line["signal"] = record.signal->empty() ? Json(nullptr) : Json(*record.signal);
-  line["title"] = DisplayUtf8(record.title);
-  line["download"] = DisplayUtf8(record.download);
-  line["ok"] = record.ok;
+  if (resolution.signal) line["signal"] = resolution.signal->empty() ? Json(nullptr) : Json(*resolution.signal);
+  line["title"] = DisplayUtf8(resolution.title);
+  line["download"] = DisplayUtf8(resolution.audioAddress);
+  line["ok"] = record.Ok();
   line["notices"] = std::move(notices);
   // What a download manager must send for the media host to hand out the
   // file.
-  line["http_headers"] = {{"Referer", DisplayUtf8(record.address)}, {"User-Agent", kUserAgent}};
-  if (record.file) {
-    const bool onDisk = record.file->outcome != SongFile::Outcome::Failed && !record.file->path.empty();
-    line["file"] = onDisk ? Json(DisplayUtf8(record.file->path)) : Json(nullptr);
-    if (const auto& audio = record.file->audio) {
+  line["http_headers"] = {{"Referer", DisplayUtf8(resolution.address)}, {"User-Agent", kUserAgent}};
+  if (record.TellsFile()) {
+    line["file"] = onDisk ? Json(DisplayUtf8(PathUtf8(song.file))) : Json(nullptr);
+    if (const auto& audio = song.audio) {
       line["format"] = audio->format;
       line["duration"] = Rounded(audio->duration, 3);
       if (audio->loudness) line["loudness"] = Rounded(*audio->loudness, 2);

@@ -7,7 +7,7 @@
 
 namespace tunelark {
 
-struct ResolveRecord;
+struct SongRecord;
 
 enum class OutputMode {
   Labelled,          // "Title: ..." and "Download: ..."
@@ -31,7 +31,7 @@ std::string FormatNoticeMessage(std::string_view text);
 // path, and JSON a "file" with the path written or kept (null when the
 // download failed). Plain lines hold no line break but their last: see
 // DisplayLine. JSON holds the texts exactly, decoded for display.
-std::string FormatRecord(const ResolveRecord& record, OutputMode mode);
+std::string FormatRecord(const SongRecord& record, OutputMode mode);
 
 // Index, key and label of each site, tab-separated, a line each; or a JSON
 // list of {"index", "key", "label"} on one line.

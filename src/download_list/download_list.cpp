@@ -1,14 +1,15 @@
 #include "download_list/download_list.h"
 
-#include "resolver/generic/generic_finder.h"
-
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "download_list/addresses_in_text.h"
+#include "text/code_page.h"
+#include "text/utf8_path.h"
+
+#include "net/addresses_in_text.h"
 #include "download_list/list_texts.h"
-#include "download_list/site_of_address.h"
+#include "resolver/site_of_address.h"
 #include "download/download_limits.h"
 #include "resolver/site_table.h"
 
@@ -78,8 +79,7 @@ AddResult DownloadList::AddText(std::string_view text) {
       Song song;
       song.folder = options_.folder;
       // An address of no known site goes to the generic finder.
-      const std::optional<int> row = SiteOfAddress(address);
-      song.siteKey = row ? SiteTable[static_cast<std::size_t>(*row)].key : kGenericSiteKey;
+      song.siteKey = SiteOfAddress(address).value_or(SongSite::Finder()).Key();
       song.playPage = std::move(address);
       result.added.push_back(AppendLocked(std::move(song)).song.id);
     }
@@ -98,8 +98,8 @@ std::optional<SongId> DownloadList::AddResolved(ResolvedSong resolved) {
     if (ListedLocked(resolved.playPage)) return std::nullopt;
     Song song;
     song.playPage = std::move(resolved.playPage);
-    if (resolved.siteRow >= 0 && static_cast<std::size_t>(resolved.siteRow) < SiteTable.size()) {
-      song.siteKey = SiteTable[static_cast<std::size_t>(resolved.siteRow)].key;
+    if (const auto site = SongSite::OfRow(resolved.siteRow)) {
+      song.siteKey = site->Key();
     } else {
       song.state = SongState::Failed;
       song.reason = kUnsupportedSiteReason;
@@ -392,130 +392,197 @@ void DownloadList::Work() {
   }
 }
 
+// What a song's path tells, turned into the song's state as it goes; on the
+// worker's thread, the list's lock taken for each piece of news.
+class DownloadList::SongNews final : public SongEvents {
+ public:
+  SongNews(DownloadList& list, Entry& entry, std::filesystem::path folder)
+      : list_(list), entry_(entry), folder_(std::move(folder)) {}
+
+  void Resolving() override { Set([](Song& song) { song.state = SongState::Resolving; }); }
+
+  void Resolved(const Resolution& resolution) override {
+    Set([&](Song& song) {
+      song.title = DisplayUtf8(resolution.title);
+      song.notices.clear();
+      for (const ResolveNotice& notice : resolution.notices) {
+        song.notices.push_back({DisplayUtf8(notice.text), notice.title ? DisplayUtf8(*notice.title) : std::string()});
+      }
+      if (!resolution.Found()) return;
+      song.audioAddress = resolution.audioAddress;
+      song.state = SongState::Downloading;
+    });
+  }
+
+  void Downloading(const DownloadProgress& update) override {
+    Due due;
+    {
+      const std::lock_guard lock(list_.mutex_);
+      Song& song = entry_.song;
+      if (song.state != SongState::Downloading && !Stopped()) {
+        song.state = SongState::Downloading;
+        song.bytesPerSecond = 0;
+        entry_.sampled = false;
+        due.changed = true;
+      }
+      song.file = folder_ / Utf8Path(update.fileName);
+      song.bytes = update.bytes;
+      song.total = update.total;
+      const auto now = std::chrono::steady_clock::now();
+      if (!entry_.sampled) {
+        entry_.sampled = true;
+        entry_.sampleTime = now;
+        entry_.sampleBytes = update.bytes;
+      } else if (now - entry_.sampleTime >= kSpeedWindow) {
+        const std::chrono::duration<double> spent = now - entry_.sampleTime;
+        song.bytesPerSecond = static_cast<std::uint64_t>(
+            static_cast<double>(update.bytes - std::min(update.bytes, entry_.sampleBytes)) / spent.count());
+        entry_.sampleTime = now;
+        entry_.sampleBytes = update.bytes;
+      }
+      if (list_.ProgressNoticeDueLocked()) due.changed = true;
+      if (due.changed) list_.TouchLocked(due);
+    }
+    list_.Call(due);
+  }
+
+  // The download is complete and waits to be converted: should the program
+  // stop meanwhile, its next start converts it without fetching it again.
+  void Downloaded(const std::filesystem::path& file) override {
+    Set([&](Song& song) {
+      song.file = file;
+      song.downloaded = true;
+      song.again = false;
+      if (song.total) song.bytes = *song.total;
+    });
+  }
+
+  void Finishing(double share) override {
+    Due due;
+    {
+      const std::lock_guard lock(list_.mutex_);
+      Song& song = entry_.song;
+      if (song.state != SongState::Converting && !Stopped()) {
+        song.state = SongState::Converting;
+        song.bytesPerSecond = 0;
+        due.changed = true;
+      }
+      song.converted = std::clamp(share, 0.0, 1.0);
+      if (list_.ProgressNoticeDueLocked()) due.changed = true;
+      if (due.changed) list_.TouchLocked(due);
+    }
+    list_.Call(due);
+  }
+
+  // The list's closing cancels every song too.
+  bool Cancelled() override { return entry_.cancel.load(); }
+
+ private:
+  // Paused or removed meanwhile: the canceller gave the song its state.
+  bool Stopped() const { return entry_.cancel.load() || list_.closing_; }
+
+  template <class Change>
+  void Set(Change change) {
+    Due due;
+    {
+      const std::lock_guard lock(list_.mutex_);
+      if (Stopped()) return;
+      change(entry_.song);
+      list_.TouchLocked(due);
+    }
+    list_.Call(due);
+  }
+
+  DownloadList& list_;
+  Entry& entry_;
+  const std::filesystem::path folder_;  // where the song's file goes
+};
+
+SongRequest DownloadList::RequestOfLocked(const Song& song) const {
+  SongRequest request;
+  request.playPage = song.playPage;
+  request.site = SongSite::OfKey(song.siteKey).value_or(SongSite::Finder());
+  if (!song.audioAddress.empty()) request.resolved = ResolvedSongAddress{song.title, song.audioAddress};
+  request.folder = song.folder.empty() ? options_.folder : song.folder;
+  request.chosenName = song.chosenName;
+  request.nameTemplate = options_.nameTemplate;
+  request.overwrite = song.again || !song.chosenName.empty();
+  SongFinish finish = finish_;
+  if (song.format) finish.format = *song.format;
+  request.finish = FinishSettingsOf(finish);
+  // A download that was to be finished goes on from its file, unless the
+  // file has gone since.
+  if (song.downloaded) request.downloaded = song.file;
+  request.archive = options_.archive;
+  request.fetchArchived = song.again;
+  return request;
+}
+
 // Runs with the lock held, letting go of it while the runner works. A song
 // cancelled meanwhile keeps the state the canceller gave it; one cut off by
 // the list's closing keeps the state it was in.
 void DownloadList::RunSong(Entry& entry, std::unique_lock<std::mutex>& lock) {
   Song& song = entry.song;
-  const auto stopped = [&] { return entry.cancel.load() || closing_; };
-  if (song.audioAddress.empty()) {
-    song.state = SongState::Resolving;
-    Due due;
-    TouchLocked(due);
-    const std::string playPage = song.playPage;
-    const int row = FindSiteByKey(song.siteKey);
-    lock.unlock();
-    Call(due);
-    ResolveResult resolved;
-    try {
-      resolved = runner_.Resolve(playPage, row, entry.cancel);
-    } catch (const std::exception& error) {
-      // Out of memory, as a rule: this song fails, the others go on.
-      resolved.reason = error.what();
-    }
-    lock.lock();
-    if (resolved.cancelled || stopped()) return;
-    song.title = std::move(resolved.title);
-    song.notices = std::move(resolved.notices);
-    if (resolved.audioAddress.empty()) {
-      song.state = SongState::Failed;
-      song.reason = resolved.reason.empty() ? std::string(kNoAudioAddressReason) : std::move(resolved.reason);
-      return;
-    }
-    song.audioAddress = std::move(resolved.audioAddress);
-  }
-
-  if (options_.archive != nullptr && !song.again && !song.downloaded &&
-      options_.archive->Contains(song.siteKey, song.audioAddress)) {
-    song.state = SongState::Skipped;
-    song.reason = kAlreadyDownloadedReason;
-    return;
-  }
-
-  SongDownload request;
-  request.playPage = song.playPage;
-  request.siteKey = song.siteKey;
-  request.title = song.title;
-  request.audioAddress = song.audioAddress;
-  request.folder = song.folder.empty() ? options_.folder : song.folder;
-  request.chosenName = song.chosenName;
-  request.nameTemplate = options_.nameTemplate;
-  request.overwrite = song.again || !song.chosenName.empty();
-  request.finish = finish_;
-  if (song.format) request.finish.format = *song.format;
-  std::error_code error;
-  // A download that was to be finished, unless its file has gone since.
-  if (song.downloaded && !song.file.empty() && std::filesystem::is_regular_file(song.file, error)) {
-    FinishDownloaded(entry, lock, request);
-    return;
-  }
-  song.downloaded = false;
-  song.state = SongState::Downloading;
+  const SongRequest request = RequestOfLocked(song);
+  song.state = request.resolved ? SongState::Downloading : SongState::Resolving;
   song.bytesPerSecond = 0;
+  song.converted = 0;
   entry.sampled = false;
   Due started;
   TouchLocked(started);
   lock.unlock();
   Call(started);
-
-  const auto progress = [this, &entry](const TransferProgress& update) {
-    Due due;
-    {
-      const std::lock_guard progressLock(mutex_);
-      Song& moving = entry.song;
-      moving.file = update.file;
-      moving.bytes = update.bytes;
-      moving.total = update.total;
-      const auto now = std::chrono::steady_clock::now();
-      if (!entry.sampled) {
-        entry.sampled = true;
-        entry.sampleTime = now;
-        entry.sampleBytes = update.bytes;
-      } else if (now - entry.sampleTime >= kSpeedWindow) {
-        const std::chrono::duration<double> spent = now - entry.sampleTime;
-        moving.bytesPerSecond = static_cast<std::uint64_t>(
-            static_cast<double>(update.bytes - std::min(update.bytes, entry.sampleBytes)) / spent.count());
-        entry.sampleTime = now;
-        entry.sampleBytes = update.bytes;
-      }
-      due.changed = ProgressNoticeDueLocked();
-    }
-    Call(due);
-  };
-  TransferResult result;
+  SongNews news(*this, entry, request.folder);
+  SongResult result;
   try {
-    result = runner_.Download(request, progress, entry.cancel);
+    result = runner_.Run(request, news);
   } catch (const std::exception& error) {
-    result = {TransferResult::Outcome::Failed, {}, error.what()};
+    // Out of memory, as a rule: this song fails, the others go on.
+    result.outcome = SongOutcome::Failed;
+    result.reason = error.what();
   }
   lock.lock();
-  if (!result.file.empty()) song.file = result.file;
-  if (result.outcome == TransferResult::Outcome::Cancelled || stopped()) return;
-  if (result.outcome == TransferResult::Outcome::Saved && request.finish.Any()) {
+  EndSongLocked(entry, std::move(result));
+}
+
+void DownloadList::EndSongLocked(Entry& entry, SongResult result) {
+  Song& song = entry.song;
+  // A conversion stopped or failed leaves the whole download to go on from.
+  if (!result.downloaded.empty()) {
     song.downloaded = true;
-    song.again = false;
-    if (song.total) song.bytes = *song.total;
-    FinishDownloaded(entry, lock, request);
-    return;
+    song.file = result.downloaded;
   }
+  song.converted = 0;
+  for (std::string& warning : result.warnings) song.notices.push_back({std::move(warning), {}});
+  if (result.outcome == SongOutcome::Cancelled || entry.cancel.load() || closing_) return;
   switch (result.outcome) {
-    case TransferResult::Outcome::Saved:
-    case TransferResult::Outcome::Kept:
+    case SongOutcome::Resolved:
+    case SongOutcome::Cancelled: return;
+    case SongOutcome::Saved:
+    case SongOutcome::Kept:
       song.state = SongState::Done;
       song.again = false;
+      song.downloaded = false;
+      if (!result.file.empty()) song.file = result.file;
       if (song.total) song.bytes = *song.total;
-      if (result.outcome == TransferResult::Outcome::Kept) song.notices.push_back({std::string(kKeptFileNotice), {}});
-      if (options_.archive != nullptr) {
-        if (auto failure = options_.archive->Add(song.siteKey, song.audioAddress)) {
-          song.notices.push_back({std::move(*failure), {}});
-        }
-      }
+      if (result.outcome == SongOutcome::Kept) song.notices.push_back({std::string(kKeptFileNotice), {}});
       return;
-    case TransferResult::Outcome::Failed:
+    case SongOutcome::Archived:
+      song.state = SongState::Skipped;
+      song.reason = kAlreadyDownloadedReason;
+      return;
+    case SongOutcome::Unfinished:
+      // The download stays under its own name as it came; a retry fetches
+      // it anew.
+      song.downloaded = true;
+      if (!result.file.empty()) song.file = result.file;
       song.state = SongState::Failed;
       song.reason = std::move(result.reason);
       return;
-    case TransferResult::Outcome::Cancelled: return;
+    case SongOutcome::Failed:
+      song.state = SongState::Failed;
+      song.reason = std::move(result.reason);
+      return;
   }
 }
 
@@ -526,59 +593,6 @@ bool DownloadList::ProgressNoticeDueLocked() {
   if (now - lastProgressNotice_ < kProgressNoticeInterval) return false;
   lastProgressNotice_ = now;
   return true;
-}
-
-// Runs with the lock held, letting go of it while the runner converts. The
-// download stays until the finished file is complete, and stays for good
-// when the finishing fails, so that nothing of the song is lost.
-void DownloadList::FinishDownloaded(Entry& entry, std::unique_lock<std::mutex>& lock, const SongDownload& request) {
-  Song& song = entry.song;
-  song.state = SongState::Converting;
-  song.converted = 0;
-  song.bytesPerSecond = 0;
-  const std::filesystem::path file = song.file;
-  Due started;
-  TouchLocked(started);
-  lock.unlock();
-  Call(started);
-
-  const auto progress = [this, &entry](double share) {
-    Due due;
-    {
-      const std::lock_guard progressLock(mutex_);
-      entry.song.converted = std::clamp(share, 0.0, 1.0);
-      due.changed = ProgressNoticeDueLocked();
-    }
-    Call(due);
-  };
-  FinishResult result;
-  try {
-    result = runner_.Finish(request, file, progress, entry.cancel);
-  } catch (const std::exception& error) {
-    result = {FinishResult::Outcome::Failed, {}, error.what()};
-  }
-  lock.lock();
-  if (result.outcome == FinishResult::Outcome::Cancelled || entry.cancel.load() || closing_) return;
-  song.converted = 0;
-  switch (result.outcome) {
-    case FinishResult::Outcome::Done:
-    case FinishResult::Outcome::Kept:
-      song.state = SongState::Done;
-      song.downloaded = false;
-      song.file = result.file;
-      if (result.outcome == FinishResult::Outcome::Kept) song.notices.push_back({std::string(kKeptFileNotice), {}});
-      if (options_.archive != nullptr) {
-        if (auto failure = options_.archive->Add(song.siteKey, song.audioAddress)) {
-          song.notices.push_back({std::move(*failure), {}});
-        }
-      }
-      return;
-    case FinishResult::Outcome::Failed:
-      song.state = SongState::Failed;
-      song.reason = std::move(result.reason);
-      return;
-    case FinishResult::Outcome::Cancelled: return;
-  }
 }
 
 // --- the state file -----------------------------------------------------

@@ -23,12 +23,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "download_list/download_archive.h"
-#include "download_list/output_template.h"
 #include "download_list/list_limits.h"
 #include "download_list/song.h"
 #include "download_list/song_format.h"
 #include "download_list/song_runner.h"
+#include "song/download_archive.h"
+#include "song/output_template.h"
 
 namespace tunelark {
 
@@ -153,9 +153,11 @@ class DownloadList {
 
   void Work();
   void RunSong(Entry& entry, std::unique_lock<std::mutex>& lock);
-  void FinishDownloaded(Entry& entry, std::unique_lock<std::mutex>& lock, const SongDownload& request);
+  SongRequest RequestOfLocked(const Song& song) const;
+  void EndSongLocked(Entry& entry, SongResult result);
   // Progress of a running song noted; true when the window is due a word.
   bool ProgressNoticeDueLocked();
+  class SongNews;
   void SaveLoop();
 
   SongRunner& runner_;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "download_list/list_limits.h"
-#include "download_list/output_template.h"
+#include "song/output_template.h"
 #include "download_list/song_format.h"
 #include "net/failure.h"
 

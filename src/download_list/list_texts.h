@@ -12,8 +12,6 @@ inline constexpr std::string_view kUnsupportedSiteReason = "不支持的网站";
 inline constexpr std::string_view kGenericSiteLabel = "网页";
 // The reason of a song the archive lists as downloaded before.
 inline constexpr std::string_view kAlreadyDownloadedReason = "已下载";
-// A resolve that found no audio address.
-inline constexpr std::string_view kNoAudioAddressReason = "no audio address found";
 
 // A song whose file was there before: the file stays as it was.
 inline constexpr std::string_view kKeptFileNotice = "a file of that name is already there; kept";

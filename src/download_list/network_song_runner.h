@@ -1,7 +1,7 @@
-// The songs of the download list resolved by the sites' recipes over page
-// fetch and downloaded by the download core: the play page as Referer,
-// FILE.part resumed, broken transfers retried, safe names; then finished by
-// the finishing module when the list asks for it.
+// The songs of the download list down the song's path: resolved by the
+// sites' recipes or the generic finder over page fetch, downloaded with
+// their FILE.part resumed and broken transfers retried, converted while they
+// arrive, named and noted in the archive.
 #pragma once
 
 #include <atomic>
@@ -12,12 +12,7 @@ namespace tunelark {
 
 class NetworkSongRunner final : public SongRunner {
  public:
-  ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag& cancel) override;
-  TransferResult Download(const SongDownload& request,
-                          const std::function<void(const TransferProgress&)>& progress,
-                          const CancelFlag& cancel) override;
-  FinishResult Finish(const SongDownload& request, const std::filesystem::path& file,
-                      const std::function<void(double)>& progress, const CancelFlag& cancel) override;
+  SongResult Run(const SongRequest& request, SongEvents& events) override;
 
  private:
   // The MixDJ row's notice is due once for the runner's life, and belongs

@@ -1,7 +1,7 @@
 #include "download_list/song.h"
 
 #include "download_list/list_texts.h"
-#include "resolver/generic/generic_finder.h"
+#include "resolver/song_site.h"
 
 #include <array>
 #include <utility>
@@ -28,7 +28,7 @@ bool IsActive(SongState state) {
 }
 
 std::string_view SiteColumnText(const Song& song) {
-  if (song.siteKey == kGenericSiteKey) return kGenericSiteLabel;
+  if (song.siteKey == kFinderKey) return kGenericSiteLabel;
   return song.siteKey;
 }
 

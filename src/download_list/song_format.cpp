@@ -28,4 +28,13 @@ std::optional<SongFormat> SongFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
+FinishSettings FinishSettingsOf(const SongFinish& finish) {
+  FinishSettings settings;
+  settings.extract = finish.format != SongFormat::Keep;
+  if (settings.extract) settings.format = SongFormatName(finish.format);
+  settings.normalize = finish.format == SongFormat::Mp3 && finish.evenLoudness;
+  settings.replayGain = finish.evenLoudness && !settings.normalize;
+  return settings;
+}
+
 }  // namespace tunelark

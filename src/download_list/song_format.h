@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "finish/finish_settings.h"
+
 namespace tunelark {
 
 enum class SongFormat {
@@ -27,5 +29,10 @@ struct SongFinish {
   // Whether a downloaded song is finished at all.
   bool Any() const { return format != SongFormat::Keep || evenLoudness; }
 };
+
+// What the song's path makes of a song the list finishes so: MP3 for
+// players that read nothing else, with the gain in the samples for those
+// that ignore ReplayGain too; the other formats get the tags.
+FinishSettings FinishSettingsOf(const SongFinish& finish);
 
 }  // namespace tunelark

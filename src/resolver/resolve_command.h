@@ -8,10 +8,18 @@
 namespace tunelark {
 
 // 1 while the one-time notice of the MixDJ row is still to be shown: 0 at
-// program start, set to 1 by the front end once its view exists, 0 again
-// after the notice. Each thread has its own: the window resolves on its one
-// thread, and the command line, which resolves on several, arms it for each
-// address and keeps only the first notice, in the order of the addresses.
+// program start, 0 again after the notice. It is written in three places
+// and read in two:
+// - a main window sets it to 1 in its created event (ui/main_window.cpp,
+//   win32/main_window.cpp);
+// - the data face arms it before each run from ResolveRequest::onceNoticeDue
+//   and reads it after, to tell whether the run showed the notice
+//   (address_resolution.cpp); the command line and the download list decide
+//   there whether the notice is still due;
+// - the MixDJ recipe reads it and sets it to 0 once the notice is shown
+//   (sites/mixdj.cpp).
+// Each thread has its own: a window resolves on its one thread, and the
+// command line and the list resolve on several.
 extern thread_local int OnceNoticePending;
 
 // Runs to its end before returning; never throws.

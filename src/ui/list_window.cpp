@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "download_list/addresses_in_text.h"
+#include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
-#include "download_list/site_of_address.h"
+#include "resolver/site_of_address.h"
 #include "download_list/song_row_text.h"
 #include "text/utf8_path.h"
 #include "ui/desktop_notifier.h"

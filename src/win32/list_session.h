@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "download_list/download_archive.h"
+#include "song/download_archive.h"
 #include "download_list/download_list.h"
 #include "download_list/list_settings.h"
 #include "download_list/network_song_runner.h"

@@ -9,9 +9,9 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "download_list/addresses_in_text.h"
+#include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
-#include "download_list/site_of_address.h"
+#include "resolver/site_of_address.h"
 #include "download_list/song_row_text.h"
 #include "download_list/user_folders.h"
 #include "text/code_page_win32.h"

@@ -110,7 +110,7 @@ TEST_F(ListFinishTest, ASongsOwnFormatRulesOverTheListsSetting) {
   runner_.ReleaseFinish(kPage2 + ".mp3");
   ASSERT_TRUE(Eventually([&] { return list.Counts().done == 2; }));
   std::vector<SongFinish> asked;
-  for (const SongDownload& request : runner_.Finishes()) {
+  for (const auto& request : runner_.Finishes()) {
     EXPECT_TRUE(request.finish.evenLoudness);
     asked.push_back(request.finish);
   }

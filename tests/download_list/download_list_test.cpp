@@ -299,14 +299,12 @@ TEST(DownloadListTest, TellsOnceWhenEverySongStartedHasEnded) {
 // A runner that throws where a real one would run out of memory.
 class ThrowingRunner final : public SongRunner {
  public:
-  ResolveResult Resolve(const std::string& playPage, int, const CancelFlag&) override {
-    if (playPage == kPage1) throw std::runtime_error("std::bad_alloc");
-    return {"t", playPage + ".mp3", {}, {}, false};
-  }
-  TransferResult Download(const SongDownload& request, const std::function<void(const TransferProgress&)>&,
-                          const CancelFlag&) override {
-    if (request.playPage == kPage2) throw std::runtime_error("std::bad_alloc");
-    return {TransferResult::Outcome::Saved, "f.mp3", {}};
+  SongResult Run(const SongRequest& request, SongEvents&) override {
+    if (request.playPage == kPage1 || request.playPage == kPage2) throw std::runtime_error("std::bad_alloc");
+    SongResult result;
+    result.outcome = SongOutcome::Saved;
+    result.file = "f.mp3";
+    return result;
   }
 };
 
@@ -323,13 +321,12 @@ TEST(DownloadListTest, ARunnerThatThrowsFailsItsSongAlone) {
 // A runner whose download reports many small steps as fast as it can.
 class ChattyRunner final : public SongRunner {
  public:
-  ResolveResult Resolve(const std::string& playPage, int, const CancelFlag&) override {
-    return {"t", playPage + ".mp3", {}, {}, false};
-  }
-  TransferResult Download(const SongDownload&, const std::function<void(const TransferProgress&)>& progress,
-                          const CancelFlag&) override {
-    for (std::uint64_t bytes = 1; bytes <= 20000; ++bytes) progress({"f.mp3", bytes, 20000});
-    return {TransferResult::Outcome::Saved, "f.mp3", {}};
+  SongResult Run(const SongRequest&, SongEvents& events) override {
+    for (std::uint64_t bytes = 1; bytes <= 20000; ++bytes) events.Downloading({"f.mp3", bytes, 20000});
+    SongResult result;
+    result.outcome = SongOutcome::Saved;
+    result.file = "f.mp3";
+    return result;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -14,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "download_list/song_format.h"
 #include "download_list/song_runner.h"
+#include "song/download_archive.h"
 
 namespace tunelark::testing {
 
@@ -36,89 +39,164 @@ class FakeSongRunner final : public SongRunner {
   // Audio addresses whose download does not play: their finishing fails.
   std::set<std::string> unplayable;
 
-  ResolveResult Resolve(const std::string& playPage, int siteRow, const CancelFlag&) override {
-    const std::lock_guard lock(mutex_);
-    resolves_.push_back(playPage);
-    rows_.push_back(siteRow);
-    ResolveResult result;
-    result.title = "title of " + playPage;
-    if (const auto failure = unresolved.find(playPage); failure != unresolved.end()) {
-      result.reason = failure->second;
-      result.notices.push_back({"a notice", "信息："});
+  // What the list asked to download or finish, as the tests read it back.
+  struct Asked {
+    std::string playPage;
+    std::string siteKey;
+    std::string title;  // UTF-8
+    std::string audioAddress;
+    std::filesystem::path folder;
+    std::string chosenName;
+    bool overwrite = false;
+    SongFinish finish;
+  };
+
+  // The song's path, played out by hand: resolved at once (or not at all for
+  // the pages of `unresolved`), downloaded as held, finished as held.
+  SongResult Run(const SongRequest& request, SongEvents& events) override {
+    SongResult result;
+    if (request.resolved) {
+      result.title = request.resolved->title;
+      result.audioAddress = request.resolved->audioAddress;
+    } else if (!Resolve(request, events, result)) {
       return result;
     }
-    result.audioAddress = playPage + ".mp3";
+    std::error_code error;
+    if (!request.downloaded.empty() && std::filesystem::is_regular_file(request.downloaded, error)) {
+      result.file = request.downloaded;
+    } else if (!request.fetchArchived && request.archive != nullptr &&
+               request.archive->Contains(request.site.Key(), result.audioAddress)) {
+      result.outcome = SongOutcome::Archived;
+      return result;
+    } else if (!Download(request, events, result)) {
+      return result;
+    }
+    if (request.finish.Any()) Finish(request, events, result);
+    else result.outcome = SongOutcome::Saved;
+    if (request.archive != nullptr && result.outcome == SongOutcome::Saved) {
+      request.archive->Add(request.site.Key(), result.audioAddress);
+    }
     return result;
   }
 
-  TransferResult Download(const SongDownload& request, const std::function<void(const TransferProgress&)>& progress,
-                          const CancelFlag& cancel) override {
-    const std::string& address = request.audioAddress;
-    const std::filesystem::path file =
-        request.folder / (request.chosenName.empty() ? address.substr(address.rfind('/') + 1) : request.chosenName);
+  // False when the path ends with the resolve.
+  bool Resolve(const SongRequest& request, SongEvents& events, SongResult& result) {
+    events.Resolving();
+    Resolution resolution;
+    resolution.address = request.playPage;
+    resolution.site = request.site;
+    resolution.title = "title of " + request.playPage;
+    {
+      const std::lock_guard lock(mutex_);
+      resolves_.push_back(request.playPage);
+      rows_.push_back(request.site.IsFinder() ? -1 : request.site.Row());
+    }
+    result.title = resolution.title;
+    if (const auto failure = unresolved.find(request.playPage); failure != unresolved.end()) {
+      resolution.fetchFailure = failure->second;
+      resolution.notices.push_back({"a notice", NoIcon, "信息："});
+      events.Resolved(resolution);
+      result.outcome = SongOutcome::Failed;
+      result.reason = resolution.Failure();
+      return false;
+    }
+    resolution.audioAddress = request.playPage + ".mp3";
+    events.Resolved(resolution);
+    result.audioAddress = resolution.audioAddress;
+    return true;
+  }
+
+  // False when the path ends with the download.
+  bool Download(const SongRequest& request, SongEvents& events, SongResult& result) {
+    const std::string& address = result.audioAddress;
+    const std::string name = request.chosenName.empty() ? address.substr(address.rfind('/') + 1) : request.chosenName;
+    const std::filesystem::path file = request.folder / name;
+    result.file = file;
     std::unique_lock lock(mutex_);
-    requests_.push_back(request);
-    const std::uint64_t start = parts_[request.audioAddress];
-    starts_[request.audioAddress].push_back(start);
-    parts_[request.audioAddress] = std::max(start, kFirstBytes);
+    requests_.push_back(AskedOf(request, result));
+    const std::uint64_t start = parts_[address];
+    starts_[address].push_back(start);
+    parts_[address] = std::max(start, kFirstBytes);
     lock.unlock();
     // Counted as running once the list knows its file.
-    progress({file, std::max(start, kFirstBytes), kSongBytes});
+    events.Downloading({name, std::max(start, kFirstBytes), kSongBytes});
     lock.lock();
     maxRunning_ = std::max(maxRunning_, ++running_);
     changed_.notify_all();
     // The cancel comes without a wake-up, as it does to a real transfer.
-    while (hold && !released_.contains(request.audioAddress) && !cancel) {
+    while (hold && !released_.contains(address) && !events.Cancelled()) {
       changed_.wait_for(lock, std::chrono::milliseconds(2));
     }
     --running_;
     changed_.notify_all();
-    if (cancel) return {TransferResult::Outcome::Cancelled, file, {}};
-    if (failing_.erase(request.audioAddress) > 0) {
-      released_.erase(request.audioAddress);
-      return {TransferResult::Outcome::Failed, file, "connection reset"};
+    if (events.Cancelled()) {
+      result.outcome = SongOutcome::Cancelled;
+      return false;
+    }
+    if (failing_.erase(address) > 0) {
+      released_.erase(address);
+      result.outcome = SongOutcome::Failed;
+      result.reason = "connection reset";
+      return false;
     }
     lock.unlock();
-    progress({file, kSongBytes, kSongBytes});
+    events.Downloading({name, kSongBytes, kSongBytes});
     if (writeFiles) std::ofstream(file, std::ios::binary) << std::string(kSongBytes, 'a');
-    return {TransferResult::Outcome::Saved, file, {}};
+    return true;
   }
 
   // Converts into FILE with the format's extension, through
   // FILE.converting, which a cancel or failure removes; done, the download
-  // goes. Keep (loudness alone) finishes in place.
-  FinishResult Finish(const SongDownload& request, const std::filesystem::path& file,
-                      const std::function<void(double)>& progress, const CancelFlag& cancel) override {
+  // goes. Loudness alone finishes in place.
+  void Finish(const SongRequest& request, SongEvents& events, SongResult& result) {
+    const std::filesystem::path file = result.file;
     std::filesystem::path target = file;
-    if (request.finish.format != SongFormat::Keep) {
-      target.replace_extension("." + std::string(SongFormatName(request.finish.format)));
+    if (request.finish.extract) {
+      target.replace_extension("." + request.finish.format);
+      events.Downloaded(file);
     }
     std::filesystem::path converting = target;
     converting += ".converting";
     std::ofstream(converting) << "half";
     std::unique_lock lock(mutex_);
-    finishes_.push_back(request);
+    finishes_.push_back(AskedOf(request, result));
     ++finishing_;
     changed_.notify_all();
     lock.unlock();
-    progress(0.5);
+    events.Finishing(0.5);
     lock.lock();
-    while (holdFinish && !finishReleased_.contains(request.audioAddress) && !cancel) {
+    while (holdFinish && !finishReleased_.contains(result.audioAddress) && !events.Cancelled()) {
       changed_.wait_for(lock, std::chrono::milliseconds(2));
     }
     --finishing_;
-    finishReleased_.erase(request.audioAddress);
+    finishReleased_.erase(result.audioAddress);
     changed_.notify_all();
     std::error_code error;
-    if (cancel || unplayable.contains(request.audioAddress)) {
+    if (events.Cancelled() || unplayable.contains(result.audioAddress)) {
       std::filesystem::remove(converting, error);
-      if (cancel) return {FinishResult::Outcome::Cancelled, {}, {}};
-      return {FinishResult::Outcome::Failed, {}, "the file is not playable audio: no audio format recognised"};
+      result.downloaded = file;
+      if (events.Cancelled()) {
+        result.outcome = SongOutcome::Cancelled;
+        return;
+      }
+      result.outcome = SongOutcome::Unfinished;
+      result.reason = "the file is not playable audio: no audio format recognised";
+      return;
     }
     std::filesystem::rename(converting, target, error);
     if (target != file) std::filesystem::remove(file, error);
-    return {FinishResult::Outcome::Done, target, {}};
+    result.file = target;
+    result.outcome = SongOutcome::Saved;
   }
+
+  static Asked AskedOf(const SongRequest& request, const SongResult& result) {
+    Asked asked{request.playPage, std::string(request.site.Key()), result.title, result.audioAddress,
+                request.folder,   request.chosenName,               request.overwrite, {}};
+    if (request.finish.extract) asked.finish.format = request.finish.format == "mp3" ? SongFormat::Mp3 : SongFormat::M4a;
+    asked.finish.evenLoudness = request.finish.replayGain || request.finish.normalize;
+    return asked;
+  }
+
   void ReleaseFinish(const std::string& audioAddress) {
     const std::lock_guard lock(mutex_);
     finishReleased_.insert(audioAddress);
@@ -129,7 +207,7 @@ class FakeSongRunner final : public SongRunner {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return finishing_ == count; });
   }
-  std::vector<SongDownload> Finishes() const {
+  std::vector<Asked> Finishes() const {
     const std::lock_guard lock(mutex_);
     return finishes_;
   }
@@ -163,7 +241,7 @@ class FakeSongRunner final : public SongRunner {
     const std::lock_guard lock(mutex_);
     return rows_;
   }
-  std::vector<SongDownload> Requests() const {
+  std::vector<Asked> Requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
   }
@@ -186,10 +264,10 @@ class FakeSongRunner final : public SongRunner {
   std::map<std::string, std::vector<std::uint64_t>> starts_;
   std::vector<std::string> resolves_;
   std::vector<int> rows_;
-  std::vector<SongDownload> requests_;
+  std::vector<Asked> requests_;
   int finishing_ = 0;
   std::set<std::string> finishReleased_;
-  std::vector<SongDownload> finishes_;
+  std::vector<Asked> finishes_;
 };
 
 // Polls until `done` holds; false after a few seconds.

@@ -1,5 +1,5 @@
-// The network runner finishing downloaded songs through the finishing
-// module, on real audio that ffmpeg makes at test time: the converted file
+// The network runner finishing downloaded songs, by the song's path through
+// the finishing module, on real audio that ffmpeg makes at test time: the converted file
 // takes the name, the download goes; a file that does not play, or a
 // cancel, leaves the download as it was and nothing half-written. The
 // cases skip when the ffmpeg program is missing.
@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "download_list/network_song_runner.h"
+#include "download_list/song_format.h"
 #include "made_audio.h"
 #include "scratch_folder.h"
 
@@ -31,9 +32,8 @@ class NetworkFinishTest : public ::testing::Test {
     if (!testing::HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg and ffprobe programs are missing (apt-get install ffmpeg)";
     fs::create_directories(scratch_.Path());
     request_.folder = scratch_.Path();
-    request_.title = "夜色";
-    request_.audioAddress = "http://mp3.ccc333.com/2026/1.wma";
-    request_.siteKey = "ccc333";
+    request_.resolved = ResolvedSongAddress{"夜色", "http://mp3.ccc333.com/2026/1.wma"};
+    request_.site = *SongSite::OfKey("ccc333");
     request_.nameTemplate = "%(title)s.%(ext)s";
   }
 
@@ -46,23 +46,40 @@ class NetworkFinishTest : public ::testing::Test {
     return scratch_.Path() / name;
   }
 
-  FinishResult Finish(const fs::path& file, SongFinish finish, const std::function<void(double)>& progress = {}) {
-    request_.finish = finish;
-    return runner_.Finish(request_, file, progress ? progress : [this](double share) { shares_.push_back(share); },
-                          cancel_);
+  // Tells the test each share of the finishing, and stops the song when the
+  // test says so.
+  class Events final : public SongEvents {
+   public:
+    explicit Events(const std::function<void(double)>& progress, const std::atomic<bool>& cancel)
+        : progress_(progress), cancel_(cancel) {}
+    void Finishing(double share) override { progress_(share); }
+    bool Cancelled() override { return cancel_; }
+
+   private:
+    const std::function<void(double)>& progress_;
+    const std::atomic<bool>& cancel_;
+  };
+
+  // The downloaded `file` finished by the song's path as the list asks.
+  SongResult Finish(const fs::path& file, SongFinish finish, const std::function<void(double)>& progress = {}) {
+    request_.finish = FinishSettingsOf(finish);
+    request_.downloaded = file;
+    const std::function<void(double)> told = progress ? progress : [this](double share) { shares_.push_back(share); };
+    Events events(told, cancel_);
+    return runner_.Run(request_, events);
   }
 
   ScratchFolder scratch_;
   NetworkSongRunner runner_;
-  SongDownload request_;
-  CancelFlag cancel_{false};
+  SongRequest request_;
+  std::atomic<bool> cancel_{false};
   std::vector<double> shares_;
 };
 
 TEST_F(NetworkFinishTest, AWmaSongBecomesAnMp3UnderItsNameAndTheDownloadGoes) {
   const fs::path wma = Made("夜色.wma", {"-c:a", "wmav2", "-b:a", "128k"});
-  const FinishResult result = Finish(wma, {SongFormat::Mp3, true});
-  ASSERT_EQ(result.outcome, FinishResult::Outcome::Done) << result.reason;
+  const SongResult result = Finish(wma, {SongFormat::Mp3, true});
+  ASSERT_EQ(result.outcome, SongOutcome::Saved) << result.reason;
   EXPECT_EQ(result.file, scratch_.Path() / "夜色.mp3");
   EXPECT_EQ(FileNames(scratch_.Path()), std::vector<std::string>{"夜色.mp3"});
   EXPECT_EQ(testing::Probe(result.file)["streams"][0]["codec_name"], "mp3");
@@ -77,16 +94,16 @@ TEST_F(NetworkFinishTest, AWmaSongBecomesAnMp3UnderItsNameAndTheDownloadGoes) {
 TEST_F(NetworkFinishTest, AChosenNameTakesTheFormatsExtension) {
   request_.chosenName = "mine.wma";
   const fs::path mp4 = Made("mine.wma", {"-c:a", "aac", "-b:a", "128k", "-f", "mp4"});
-  const FinishResult result = Finish(mp4, {SongFormat::M4a, false});
-  ASSERT_EQ(result.outcome, FinishResult::Outcome::Done) << result.reason;
+  const SongResult result = Finish(mp4, {SongFormat::M4a, false});
+  ASSERT_EQ(result.outcome, SongOutcome::Saved) << result.reason;
   EXPECT_EQ(result.file, scratch_.Path() / "mine.m4a");
   EXPECT_EQ(FileNames(scratch_.Path()), std::vector<std::string>{"mine.m4a"});
 }
 
 TEST_F(NetworkFinishTest, KeepingTheFormatTagsTheDownloadInPlace) {
   const fs::path mp3 = Made("夜色.mp3", {"-c:a", "libmp3lame", "-q:a", "4"});
-  const FinishResult result = Finish(mp3, {SongFormat::Keep, true});
-  ASSERT_EQ(result.outcome, FinishResult::Outcome::Done) << result.reason;
+  const SongResult result = Finish(mp3, {SongFormat::Keep, true});
+  ASSERT_EQ(result.outcome, SongOutcome::Saved) << result.reason;
   EXPECT_EQ(result.file, mp3);
   EXPECT_EQ(FileNames(scratch_.Path()), std::vector<std::string>{"夜色.mp3"});
 }
@@ -94,16 +111,16 @@ TEST_F(NetworkFinishTest, KeepingTheFormatTagsTheDownloadInPlace) {
 TEST_F(NetworkFinishTest, AFileThatDoesNotPlayIsKeptAndSaysWhy) {
   const fs::path page = scratch_.Path() / "夜色.mp3";
   std::ofstream(page) << "<html><body>not found</body></html>";
-  const FinishResult result = Finish(page, {SongFormat::M4a, false});
-  EXPECT_EQ(result.outcome, FinishResult::Outcome::Failed);
+  const SongResult result = Finish(page, {SongFormat::M4a, false});
+  EXPECT_EQ(result.outcome, SongOutcome::Unfinished);
   EXPECT_EQ(result.reason.rfind("the file is not playable audio: ", 0), 0U) << result.reason;
   EXPECT_EQ(FileNames(scratch_.Path()), std::vector<std::string>{"夜色.mp3"});
 }
 
 TEST_F(NetworkFinishTest, ACancelLeavesTheDownloadAndNoHalfFile) {
   const fs::path wma = Made("夜色.wma", {"-c:a", "wmav2", "-b:a", "128k"});
-  const FinishResult result = Finish(wma, {SongFormat::Mp3, false}, [this](double) { cancel_ = true; });
-  EXPECT_EQ(result.outcome, FinishResult::Outcome::Cancelled);
+  const SongResult result = Finish(wma, {SongFormat::Mp3, false}, [this](double) { cancel_ = true; });
+  EXPECT_EQ(result.outcome, SongOutcome::Cancelled);
   EXPECT_EQ(FileNames(scratch_.Path()), std::vector<std::string>{"夜色.wma"});
 }
 

@@ -13,6 +13,7 @@
 #include "loopback_server.h"
 #include "scratch_folder.h"
 #include "site_rows.h"
+#include "text/code_page.h"
 
 namespace tunelark {
 namespace {
@@ -36,6 +37,31 @@ std::string PlayPage() {
   return "<html><head><title>Night Drive</title></head><body><a href=\"http://www.ccc333.com/\">ccc333</a>"
          "<script>var righturl=\"" + kAudio + "\";</script></body></html>";
 }
+
+// What a resolve down the runner's path gave, as the list keeps it: texts in
+// UTF-8, the audio address only when it is one, and why there is none.
+struct Resolved {
+  std::string title;
+  std::string audioAddress;
+  std::vector<SongNotice> notices;
+  std::string reason;
+};
+
+Resolved Resolve(NetworkSongRunner& runner, const std::string& address, SongSite site) {
+  SongRequest request;
+  request.playPage = address;
+  request.site = site;
+  request.download = false;
+  SongEvents events;
+  const SongResult result = runner.Run(request, events);
+  Resolved resolved{result.title, result.audioAddress, {}, result.reason};
+  for (const ResolveNotice& notice : result.resolution->notices) {
+    resolved.notices.push_back({DisplayUtf8(notice.text), notice.title ? DisplayUtf8(*notice.title) : ""});
+  }
+  return resolved;
+}
+
+SongSite Row(int row) { return *SongSite::OfRow(row); }
 
 std::uint64_t RangeStart(const testing::ReceivedRequest& request) {
   const std::optional<std::string> range = request.Header("Range");
@@ -125,17 +151,16 @@ TEST(NetworkSongRunnerTest, ResolvesByTheRecipesAndKeepsTheOneTimeNoticeOnItsSon
   FixtureSite site;
   const ScopedFixtureProxy proxy(site);
   NetworkSongRunner runner;
-  const CancelFlag running{false};
   const testing::FixtureRow& mixdj = FixtureSite::Row(kMixdjRow);
-  const ResolveResult first = runner.Resolve(mixdj.playPage, kMixdjRow, running);
+  const Resolved first = Resolve(runner, mixdj.playPage, Row(kMixdjRow));
   EXPECT_EQ(first.audioAddress, mixdj.download);
   ASSERT_EQ(first.notices.size(), 1U);
   EXPECT_EQ(first.notices[0].text, "直接复制到迅雷下载文件名修改为xxx.mp3即可");
   EXPECT_EQ(first.notices[0].title, "只提示一次");
-  EXPECT_TRUE(runner.Resolve(mixdj.playPage, kMixdjRow, running).notices.empty());
+  EXPECT_TRUE(Resolve(runner, mixdj.playPage, Row(kMixdjRow)).notices.empty());
 
   const testing::FixtureRow& ccc333 = FixtureSite::Row(kCcc333Row);
-  const ResolveResult gbk = runner.Resolve(ccc333.playPage, kCcc333Row, running);
+  const Resolved gbk = Resolve(runner, ccc333.playPage, Row(kCcc333Row));
   EXPECT_EQ(gbk.title, "极限 DJ 嗨曲");  // GBK on the page, UTF-8 on the song
   EXPECT_EQ(gbk.audioAddress, ccc333.download);
 }
@@ -144,13 +169,12 @@ TEST(NetworkSongRunnerTest, AResolveThatFetchedNothingSaysWhy) {
   LoopbackServer refusing([](Connection& c) { c.Abort(); });
   const ScopedEnv proxy("http_proxy", refusing.BaseUrl());
   NetworkSongRunner runner;
-  const CancelFlag running{false};
-  const ResolveResult result = runner.Resolve(kPlayPage, kCcc333Row, running);
+  const Resolved result = Resolve(runner, kPlayPage, Row(kCcc333Row));
   EXPECT_EQ(result.audioAddress, "");
   EXPECT_NE(result.reason.find("cannot download " + kPlayPage + ": "), std::string::npos) << result.reason;
 }
 
-// A page of no known site (row -1) goes to the generic finder: an
+// A page of no known site goes to the generic finder: an
 // og:audio page gives its address and title; an address that is audio
 // itself is read no further than its first bytes; a page without audio
 // says so.
@@ -169,13 +193,12 @@ TEST(NetworkSongRunnerTest, APageOfNoKnownSiteIsResolvedByTheFinder) {
     }
   });
   NetworkSongRunner runner;
-  const CancelFlag running{false};
-  const ResolveResult page = runner.Resolve(host.BaseUrl() + "/song/7.html", -1, running);
+  const Resolved page = Resolve(runner, host.BaseUrl() + "/song/7.html", SongSite::Finder());
   EXPECT_EQ(page.audioAddress, host.BaseUrl() + "/media/7.mp3");
   EXPECT_EQ(page.title, "Night Drive");
-  const ResolveResult audio = runner.Resolve(host.BaseUrl() + "/media/7.mp3", -1, running);
+  const Resolved audio = Resolve(runner, host.BaseUrl() + "/media/7.mp3", SongSite::Finder());
   EXPECT_EQ(audio.audioAddress, host.BaseUrl() + "/media/7.mp3");
-  const ResolveResult none = runner.Resolve(host.BaseUrl() + "/plain.html", -1, running);
+  const Resolved none = Resolve(runner, host.BaseUrl() + "/plain.html", SongSite::Finder());
   EXPECT_EQ(none.audioAddress, "");
   EXPECT_EQ(none.reason, "no audio address found in " + host.BaseUrl() + "/plain.html");
 }

@@ -24,7 +24,7 @@
 #include "win32/control_ids.h"
 #include "download_list/list_settings.h"
 #include "download_list/state_file.h"
-#include "resolver/generic/generic_finder.h"
+#include "resolver/song_site.h"
 #include "win32/list_window.h"
 #include "window_program.h"
 
@@ -117,7 +117,7 @@ void WriteList(const std::filesystem::path& home) {
   // A page of no site of the list, which the generic finder resolved.
   songs.push_back(song(7, "example", "夏夜的风 (现场版)", SongState::Done));
   songs.back().playPage = "http://music.example.org/play/7.html";
-  songs.back().siteKey = kGenericSiteKey;
+  songs.back().siteKey = kFinderKey;
   songs.back().bytes = 3250585;
   songs.back().total = 3250585;
   std::ofstream(home / "Local" / "Tunelark" / "downloads.json", std::ios::binary) << StateJson(songs);

@@ -13,10 +13,6 @@
 
 namespace tunelark {
 
-// The key that names the finder where a site's key would stand: in
-// records, file name templates and the download archive.
-inline constexpr std::string_view kGenericSiteKey = "generic";
-
 // One signal tried: what it gave, or why it was passed over.
 struct SignalTry {
   AudioSignal signal;

@@ -1,4 +1,4 @@
-#include "download_list/found_audio_address.h"
+#include "resolver/found_audio_address.h"
 
 #include "net/address.h"
 

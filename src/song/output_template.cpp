@@ -1,4 +1,4 @@
-#include "download_list/output_template.h"
+#include "song/output_template.h"
 
 #include "download/safe_file_name.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "download_list/addresses_in_text.h"
+#include "net/addresses_in_text.h"
 
 namespace tunelark {
 namespace {

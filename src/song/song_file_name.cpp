@@ -1,6 +1,6 @@
-#include "download_list/song_file_name.h"
+#include "song/song_file_name.h"
 
-#include "download_list/output_template.h"
+#include "song/output_template.h"
 #include "download/safe_file_name.h"
 
 namespace tunelark {

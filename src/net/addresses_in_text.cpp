@@ -1,4 +1,4 @@
-#include "download_list/addresses_in_text.h"
+#include "net/addresses_in_text.h"
 
 #include <algorithm>
 #include <set>

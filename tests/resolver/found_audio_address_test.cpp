@@ -1,4 +1,4 @@
-#include "cli/resolve_record.h"
+#include "resolver/found_audio_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "download_list/download_archive.h"
+#include "song/download_archive.h"
 
 #include <cerrno>
 #include <cstring>
