@@ -159,7 +159,9 @@ Resolution ResolveAddress(const ResolveRequest& request) {
     Run(request, resolution);
   } catch (const std::exception& error) {
     // Out of memory, as a rule: this address fails, the others go on.
-    resolution = Resolution{.address = request.address, .site = request.site};
+    resolution = Resolution();
+    resolution.address = request.address;
+    resolution.site = request.site;
     Message(resolution, error.what());
   }
   return resolution;
