@@ -23,6 +23,7 @@
 #include "song/song_path.h"
 #include "text/ascii.h"
 #include "text/utf8_path.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -219,8 +220,8 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
             << std::flush;
         if (!record.Ok()) {
           allResolved = false;
-          err << "tunelark-cli: no audio address found in " << DisplayLine(record.Resolved().address) << '\n'
-              << std::flush;
+          err << "tunelark-cli: " << DisplayLine(ReasonText(reasons::kNoAudioAddress, {record.Resolved().address}))
+              << '\n' << std::flush;
         }
         err << FormatSongNotice(record) << std::flush;
         if (record.TellsFile() &&

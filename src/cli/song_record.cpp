@@ -5,6 +5,7 @@
 
 #include "cli/output_format.h"
 #include "text/utf8_path.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 
@@ -55,7 +56,7 @@ std::string FormatSongNotice(const SongRecord& record) {
       return "tunelark-cli: cannot finish " + path + ": " + DisplayLine(song.reason) + "; the download is kept as it came\n";
     case SongOutcome::Failed: break;
   }
-  return "tunelark-cli: cannot download " + DisplayLine(song.audioAddress) + ": " + DisplayLine(song.reason) + '\n';
+  return "tunelark-cli: " + DisplayLine(ReasonText(reasons::kCannotDownload, {song.audioAddress, song.reason})) + '\n';
 }
 
 }  // namespace tunelark

@@ -454,6 +454,9 @@ class DownloadList::SongNews final : public SongEvents {
       song.downloaded = true;
       song.again = false;
       if (song.total) song.bytes = *song.total;
+      song.state = SongState::Converting;
+      song.converted = 0;
+      song.bytesPerSecond = 0;
     });
   }
 

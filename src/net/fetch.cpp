@@ -15,6 +15,7 @@
 #include "net/transfer.h"
 #include "text/ascii.h"
 #include "text/cut_text.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -70,7 +71,7 @@ class PageReceiver final : public ResponseReceiver {
   // a response that is no page as it wanted.
   Failure Refusal() const {
     if (probed_) return std::nullopt;
-    return outOfMemory_ ? "out of memory" : "body over the limit";
+    return std::string(outOfMemory_ ? reasons::kOutOfMemory.english : reasons::kBodyOverTheLimit.english);
   }
 
   std::string Take() { return body_.Take(); }
@@ -160,7 +161,7 @@ FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe, Pa
   if (canonical.empty()) return Unfetched(address, "not a usable address");
   std::optional<AddressParts> parts = SplitAddress(canonical);
   if (!parts) return Unfetched(address, "not a usable address");
-  if (!IsFetchedScheme(parts->scheme)) return Unfetched(address, "not an http or https address");
+  if (!IsFetchedScheme(parts->scheme)) return Unfetched(address, std::string(reasons::kNotWebAddress.english));
 
   if (CurrentFetchRun().network) {
     // A copy, so that the stand-in may set a run of its own while it runs.
@@ -178,7 +179,7 @@ FetchedPage Fetch(std::string_view address, std::optional<std::size_t> probe, Pa
     HttpClientRoot* root = context.Root();
     PageOutcome outcome;
     if (root == nullptr) {
-      outcome.failure = "the HTTP client could not be set up";
+      outcome.failure = std::string(reasons::kClientNotSetUp.english);
     } else {
       outcome = GetPage(*root, *parts, probe, sink);
     }

@@ -4,6 +4,7 @@
 
 #include "net/redirect_policy.h"
 #include "net/wire_address.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -94,10 +95,10 @@ TransferEnd Transfer(HttpClientRoot& root, const TransferRequest& request, Respo
     if (!next) {
       if (end.failure) return {end.status, end.failure, false, end.lasting};
       if (watch.Held() && !watch.Release()) return {end.status, std::nullopt, true, false};
-      if (watch.CutShort()) return {end.status, "transfer cut short", false, false};
+      if (watch.CutShort()) return {end.status, std::string(reasons::kTransferCutShort.english), false, false};
       return {end.status, std::nullopt, false, false};
     }
-    if (redirects == kMaxRedirects) return {end.status, "too many redirects", false, true};
+    if (redirects == kMaxRedirects) return {end.status, std::string(reasons::kTooManyRedirects.english), false, true};
     hop.credentials = CredentialsFor(*next, request.address);
     hop.address = std::move(*next);
   }

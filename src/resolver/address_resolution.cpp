@@ -10,6 +10,7 @@
 #include "resolver/generic/generic_finder.h"
 #include "resolver/generic/page_fetch_finder.h"
 #include "resolver/resolve_command.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -74,7 +75,7 @@ void NoteFetch(Resolution& resolution, const ResolveRequest& request, const Fetc
     Trace(resolution, request, std::move(line));
   }
   if (failed) {
-    resolution.fetchFailure = "cannot download " + std::string(report.address) + ": " + *report.failure;
+    resolution.fetchFailure = ReasonText(reasons::kCannotDownload, {report.address, *report.failure});
     Message(resolution, resolution.fetchFailure);
   }
 }
@@ -148,7 +149,7 @@ void Run(const ResolveRequest& request, Resolution& resolution) {
 bool Resolution::Found() const { return FoundAudioAddress(audioAddress); }
 
 std::string Resolution::Failure() const {
-  return fetchFailure.empty() ? "no audio address found in " + address : fetchFailure;
+  return fetchFailure.empty() ? ReasonText(reasons::kNoAudioAddress, {address}) : fetchFailure;
 }
 
 Resolution ResolveAddress(const ResolveRequest& request) {

@@ -16,6 +16,7 @@
 #include "song/song_file_name.h"
 #include "text/code_page.h"
 #include "text/utf8_path.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -272,7 +273,7 @@ class SongRun {
     if (events_.Cancelled()) return unfinished({});
     switch (step.outcome) {
       case FinishStep::Outcome::NotAudio: return unfinished(NotPlayable(step.reason));
-      case FinishStep::Outcome::Failed: return unfinished("cannot convert it: " + step.reason);
+      case FinishStep::Outcome::Failed: return unfinished(ReasonText(reasons::kCannotConvert, {step.reason}));
       case FinishStep::Outcome::Done: break;
     }
     if (request_.embedTitle && !result_.title.empty()) {

@@ -12,6 +12,7 @@
 #include "net/fetch_settings.h"
 #include "net/wire_address.h"
 #include "text/ascii.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -128,26 +129,26 @@ bool SetUpExchange(CURL* easy, Exchange& exchange, std::size_t piece) {
 
 std::string PlainFailure(CURLcode code) {
   switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
-    case CURLE_COULDNT_RESOLVE_PROXY: return "proxy host not found";
-    case CURLE_COULDNT_CONNECT: return "connection refused";
-    case CURLE_OPERATION_TIMEDOUT: return "timed out";
+    case CURLE_COULDNT_RESOLVE_HOST: return std::string(reasons::kHostNotFound.english);
+    case CURLE_COULDNT_RESOLVE_PROXY: return std::string(reasons::kProxyHostNotFound.english);
+    case CURLE_COULDNT_CONNECT: return std::string(reasons::kConnectionRefused.english);
+    case CURLE_OPERATION_TIMEDOUT: return std::string(reasons::kTimedOut.english);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return "certificate rejected";
-    case CURLE_SSL_CONNECT_ERROR: return "secure connection failed";
-    case CURLE_GOT_NOTHING: return "the server closed the connection without answering";
-    case CURLE_RECV_ERROR: return "connection reset";
-    case CURLE_PARTIAL_FILE: return "transfer cut short";
-    case CURLE_OUT_OF_MEMORY: return "out of memory";
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return std::string(reasons::kCertificateRejected.english);
+    case CURLE_SSL_CONNECT_ERROR: return std::string(reasons::kSecureConnectionFailed.english);
+    case CURLE_GOT_NOTHING: return std::string(reasons::kClosedWithoutAnswer.english);
+    case CURLE_RECV_ERROR: return std::string(reasons::kConnectionReset.english);
+    case CURLE_PARTIAL_FILE: return std::string(reasons::kTransferCutShort.english);
+    case CURLE_OUT_OF_MEMORY: return std::string(reasons::kOutOfMemory.english);
     default: return curl_easy_strerror(code);
   }
 }
 
 HopEnd CannotSetUp() {
   HopEnd end;
-  end.failure = "the HTTP client could not be set up";
+  end.failure = std::string(reasons::kClientNotSetUp.english);
   end.lasting = true;
   return end;
 }

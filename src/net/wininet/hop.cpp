@@ -16,6 +16,7 @@
 #include "net/wininet/timeouts.h"
 #include "net/wininet/wininet_root.h"
 #include "net/wire_address.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -100,18 +101,18 @@ void UseConfiguredProxy(HINTERNET root, HINTERNET connection, const FetchSetting
 
 std::string FailureOf(DWORD error) {
   switch (error) {
-    case ERROR_INTERNET_NAME_NOT_RESOLVED: return "host not found";
-    case ERROR_INTERNET_CANNOT_CONNECT: return "connection refused";
-    case ERROR_INTERNET_TIMEOUT: return "timed out";
+    case ERROR_INTERNET_NAME_NOT_RESOLVED: return std::string(reasons::kHostNotFound.english);
+    case ERROR_INTERNET_CANNOT_CONNECT: return std::string(reasons::kConnectionRefused.english);
+    case ERROR_INTERNET_TIMEOUT: return std::string(reasons::kTimedOut.english);
     case ERROR_INTERNET_CONNECTION_RESET:
-    case ERROR_INTERNET_CONNECTION_ABORTED: return "connection reset";
+    case ERROR_INTERNET_CONNECTION_ABORTED: return std::string(reasons::kConnectionReset.english);
     case ERROR_INTERNET_INVALID_CA:
     case ERROR_INTERNET_SEC_CERT_CN_INVALID:
     case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
     case ERROR_INTERNET_SEC_CERT_ERRORS:
     case ERROR_INTERNET_SEC_CERT_REVOKED:
-    case ERROR_INTERNET_SEC_INVALID_CERT: return "certificate rejected";
-    case ERROR_NOT_ENOUGH_MEMORY: return "out of memory";
+    case ERROR_INTERNET_SEC_INVALID_CERT: return std::string(reasons::kCertificateRejected.english);
+    case ERROR_NOT_ENOUGH_MEMORY: return std::string(reasons::kOutOfMemory.english);
     default: return "WinINet error " + std::to_string(error);
   }
 }
