@@ -83,6 +83,9 @@ endforeach()
 add_library(Tunelark::FFmpeg INTERFACE IMPORTED GLOBAL)
 target_link_libraries(Tunelark::FFmpeg INTERFACE Tunelark::avformat Tunelark::avcodec Tunelark::swresample
                       Tunelark::avutil)
+# TagLib's headers import its functions from a DLL unless told that it is
+# static, which its .pc does not say.
+set_property(TARGET Tunelark::tag APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS TAGLIB_STATIC)
 add_library(Tunelark::TagLib ALIAS Tunelark::tag)
 
 set(TUNELARK_WINDOWS_LICENSES_DIR ${tunelark_deps}/share/licenses)
