@@ -10,8 +10,9 @@ PREFIX ?= /usr/local
 DEB_DIR = build/default/packages
 ZIP_DIR = build/windows-release/packages
 
-.PHONY: all run test deps configure build check-sanitize fuzz fuzz-smoke bench windows test-windows \
-        install package check-package windows-zip check-windows-zip demo clean
+.PHONY: all run test deps configure build check-sanitize fuzz fuzz-smoke bench windows-deps windows test-windows \
+        install package check-package windows-zip check-windows-zip windows-installer check-windows-installer \
+        demo clean
 
 all: build
 
@@ -61,14 +62,20 @@ bench: build
 	$(CMAKE) --build --preset bench
 	scripts/run-benchmarks build/bench
 
+# The audio libraries of the Windows build, cross-built from Debian's
+# sources once per version and flags (build/windows/deps, and a cache
+# outside the clone); every Windows target runs this first.
+windows-deps:
+	@scripts/install-deps build windows windows-deps
+	scripts/build-windows-deps
+
 # The Windows programs, cross-built with mingw-w64 (build/windows), and their
 # tests run under wine on a bare X server.
-windows:
-	@scripts/install-deps build windows
+windows: windows-deps
 	@$(CMAKE) --preset windows >/dev/null
 	$(CMAKE) --build --preset windows
 
-test-windows:
+test-windows: windows-deps
 	@scripts/install-deps build test windows
 	scripts/test-windows
 
@@ -89,16 +96,36 @@ check-package: package
 
 # tunelark-VERSION-windows-x86_64.zip (build/windows-release/packages): both
 # programs built for release and stripped, with a README and the license.
-windows-zip:
+windows-zip: windows-deps
 	@scripts/install-deps build windows package
 	@$(CMAKE) --preset windows-release >/dev/null
 	$(CMAKE) --build --preset windows-release
 	rm -f $(ZIP_DIR)/*.zip
-	cd build/windows-release && cpack
+	cd build/windows-release && cpack -G ZIP
 	@ls $(ZIP_DIR)/*.zip
 
 check-windows-zip: windows-zip
 	scripts/check-windows-zip $(ZIP_DIR)/*.zip
+
+# tunelark-setup-VERSION.exe (build/windows-release/packages): the same
+# install tree as the zip, in an NSIS installer for the user alone.
+windows-installer: windows-deps
+	@scripts/install-deps build windows installer
+	@$(CMAKE) --preset windows-release >/dev/null
+	$(CMAKE) --build --preset windows-release
+	rm -f $(ZIP_DIR)/tunelark-setup-*.exe
+	cd build/windows-release && cpack -G NSIS
+	@ls $(ZIP_DIR)/tunelark-setup-*.exe
+
+# The installer under wine: installs, upgrades and uninstalls silently,
+# checked against the zip's files; the window is started from the test
+# build's helper.
+check-windows-installer: windows-installer windows-zip
+	@scripts/install-deps build windows package installer
+	@$(CMAKE) --preset windows >/dev/null
+	$(CMAKE) --build --preset windows --target window_close_check
+	scripts/check-windows-installer $(ZIP_DIR)/tunelark-setup-*.exe $(ZIP_DIR)/*.zip \
+	  build/windows/tests/windows/window_close_check.exe
 
 # The window against the fixture site on loopback: no network needed.
 demo: configure

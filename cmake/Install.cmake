@@ -1,6 +1,7 @@
 # Where an installation puts each piece. On Linux the usual places under the
 # prefix, so that menus, man and the shells' completion find them; on
-# Windows a flat folder with both programs beside the README and the license.
+# Windows a flat folder with both programs beside the README and the license,
+# and the audio libraries' licences in licenses/.
 
 # Builds made for the sanitizers and the fuzzers are never installed.
 if(TUNELARK_SANITIZE OR TUNELARK_BUILD_FUZZ)
@@ -18,6 +19,9 @@ if(WIN32)
                  COPYONLY)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  # The audio libraries' licences (FFmpeg and LAME under the LGPL, libopus,
+  # libebur128, TagLib), each library's in a folder of its own.
+  install(DIRECTORY ${TUNELARK_WINDOWS_LICENSES_DIR}/ DESTINATION licenses)
   return()
 endif()
 

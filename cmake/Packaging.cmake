@@ -1,4 +1,5 @@
-# make package: a .deb on Linux, the zip of both programs on Windows.
+# make package: a .deb on Linux; on Windows the zip of both programs and
+# the installer.
 set(CPACK_PACKAGE_NAME ${TUNELARK_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR ${TUNELARK_VENDOR})
 set(CPACK_PACKAGE_CONTACT ${TUNELARK_MAINTAINER})
@@ -17,9 +18,19 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  # From one install tree, the zip (`cpack -G ZIP`) and the installer
+  # (`cpack -G NSIS`, packaging/windows/NSIS.template.in), whose file name
+  # packaging/windows/CPackGenerators.cmake sets.
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME ${TUNELARK_PACKAGE_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackGenerators.cmake)
+  set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-INPUTCHARSET UTF8")
+  set(CPACK_TUNELARK_ICON ${TUNELARK_ICON_ICO})
+  set(CPACK_TUNELARK_COPYRIGHT ${TUNELARK_COPYRIGHT})
+  # Windows' version resource wants four numbers.
+  set(CPACK_TUNELARK_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
