@@ -1,5 +1,8 @@
-// Conversion between the program's code page (GBK) and UTF-8, at the edge of
-// the front ends. The core never calls it: page bytes stay as they came.
+// Conversion between the program's code page (GBK) and UTF-8. The site
+// recipes hand page bytes on as they came; what calls this is what shows or
+// stores text for a person: the windows, the command line's output, the
+// song's title and file name, and the finder when it reads a page's own
+// charset.
 #pragma once
 
 #include <string>
