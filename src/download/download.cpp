@@ -13,6 +13,7 @@
 #include "net/fetch_settings.h"
 #include "net/redirect_policy.h"
 #include "net/transfer.h"
+#include "text/reasons.h"
 #include "text/utf8_path.h"
 
 namespace tunelark {
@@ -25,7 +26,8 @@ std::optional<AddressParts> DownloadableAddress(std::string_view address) {
 }
 
 std::string OfBytes(std::uint64_t bytes, std::optional<std::uint64_t> total) {
-  return std::to_string(bytes) + (total ? " of " + std::to_string(*total) : std::string()) + " bytes";
+  return total ? ReasonText(reasons::kBytesOf, {std::to_string(bytes), std::to_string(*total)})
+               : ReasonText(reasons::kBytes, {std::to_string(bytes)});
 }
 
 // How a download has ended, once it has: the whole song is in the
@@ -46,13 +48,13 @@ class Session final : public ResponseReceiver {
   DownloadResult Run() {
     if (Failure failure = MakeFolder(job_.folder)) return Failed(std::move(*failure));
     const std::optional<AddressParts> address = DownloadableAddress(job_.address);
-    if (!address) return Failed("not an http or https address");
+    if (!address) return Failed(std::string(reasons::kNotWebAddress.english));
     if (const auto extension = ExtensionOfAddress(job_.address)) {
       if (!NameFor(*extension)) return Ended();
       if (job_.resume) size_ = longest_ = FileSize(*part_).value_or(0);
     }
     HttpClientRoot* root = TheFetchContext().Root();
-    if (root == nullptr) return Failed("the HTTP client cannot be started");
+    if (root == nullptr) return Failed(std::string(reasons::kClientNotStarted.english));
 
     // Only a transfer that leaves the unfinished file longer than it has
     // ever been counts as gaining: a server that sends the same first part
@@ -60,13 +62,13 @@ class Session final : public ResponseReceiver {
     for (int fruitlessInARow = 0;;) {
       const TransferEnd end = TransferOnce(*root, *address);
       if (ending_) return Ended();
-      if (end.lasting) return Failed(end.failure.value_or("the transfer cannot be made"));
+      if (end.lasting) return Failed(end.failure.value_or(std::string(reasons::kTransferNotMade.english)));
       const std::string reason = end.failure.value_or(retryReason_.value_or(
-          "the server ended the transfer at " + OfBytes(size_, total_)));
+          ReasonText(reasons::kEndedAt, {OfBytes(size_, total_)})));
       fruitlessInARow = Gained() ? 1 : fruitlessInARow + 1;
       if (fruitlessInARow > job_.retries) {
         file_.Close();
-        return Failed("the transfer broke off at " + OfBytes(size_, total_) + ": " + reason);
+        return Failed(ReasonText(reasons::kBrokeOff, {OfBytes(size_, total_), reason}));
       }
       if (!Pause(DoublingDelay(job_.firstRetryDelay, kLongestRetryDelay, fruitlessInARow))) return Ended();
     }
@@ -89,14 +91,14 @@ class Session final : public ResponseReceiver {
       const auto range = head.contentRange ? ReadContentRange(*head.contentRange) : std::nullopt;
       if (!range || range->first != requestedFrom_) {
         StartOver(false);
-        retryReason_ = "the server sent another range than the one asked for";
+        retryReason_ = std::string(reasons::kOtherRange.english);
         return false;
       }
       total_ = range->total ? *range->total : *range->last + 1;
     } else {
-      return Fail("the server answered with status " + std::to_string(head.status));
+      return Fail(ReasonText(reasons::kStatus, {std::to_string(head.status)}));
     }
-    if (head.contentType && IsWebPageType(*head.contentType)) return Fail(std::string(kWebPageNotAudio));
+    if (head.contentType && IsWebPageType(*head.contentType)) return Fail(std::string(reasons::kWebPageNotAudio.english));
     if (!final_ && head.contentType) {
       if (const auto extension = ExtensionOfContentType(*head.contentType); extension && !NameFor(*extension)) {
         return false;
@@ -154,7 +156,7 @@ class Session final : public ResponseReceiver {
       End(Ending::Done);
     } else {
       StartOver(false);
-      retryReason_ = "the server cannot continue at " + OfBytes(requestedFrom_, std::nullopt);
+      retryReason_ = ReasonText(reasons::kCannotContinue, {OfBytes(requestedFrom_, std::nullopt)});
     }
     return false;
   }
@@ -185,7 +187,7 @@ class Session final : public ResponseReceiver {
   bool NameFor(std::string_view extension) {
     extension_ = extension;
     fileName_ = job_.fileName(extension);
-    if (fileName_.empty()) return Fail("no file name can be made for this song");
+    if (fileName_.empty()) return Fail(std::string(reasons::kNoFileName.english));
     final_ = job_.folder / Utf8Path(fileName_);
     part_ = job_.folder / Utf8Path(fileName_ + std::string(kPartSuffix));
     std::error_code error;
@@ -199,7 +201,7 @@ class Session final : public ResponseReceiver {
   // Decides on the first bytes of a body that starts the file.
   bool Sniffed() {
     sniffing_ = false;
-    if (StartsLikeWebPage(sniff_)) return Fail(std::string(kWebPageNotAudio));
+    if (StartsLikeWebPage(sniff_)) return Fail(std::string(reasons::kWebPageNotAudio.english));
     if (!final_ && !NameFor(ExtensionOfFirstBytes(sniff_).value_or(kFallbackExtension))) return false;
     const std::string bytes = std::exchange(sniff_, {});
     return Keep(bytes);
@@ -212,7 +214,7 @@ class Session final : public ResponseReceiver {
       if (Failure failure = file_.Open(*part_, opening)) return Fail(std::move(*failure));
       if (job_.written && opening != PartOpening::AtEnd) job_.written(*part_, extension_, 0, true);
     }
-    if (Failure failure = file_.Write(bytes)) return Fail("cannot write " + PathUtf8(*part_) + ": " + *failure);
+    if (Failure failure = file_.Write(bytes)) return Fail(ReasonText(reasons::kCannotWrite, {PathUtf8(*part_), *failure}));
     size_ += bytes.size();
     if (job_.written) job_.written(*part_, extension_, size_, false);
     Report();
@@ -236,7 +238,7 @@ class Session final : public ResponseReceiver {
     if (!file_.IsOpen() && !FileSize(*part_)) {
       if (Failure failure = file_.Open(*part_, PartOpening::Emptied)) return Failed(std::move(*failure));
     }
-    if (Failure failure = file_.Close()) return Failed("cannot write " + PathUtf8(*part_) + ": " + *failure);
+    if (Failure failure = file_.Close()) return Failed(ReasonText(reasons::kCannotWrite, {PathUtf8(*part_), *failure}));
     if (job_.finishing) {
       if (auto failure = job_.finishing(*part_, extension_)) return Failed(std::move(*failure));
     }

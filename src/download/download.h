@@ -62,8 +62,6 @@ struct DownloadResult {
   std::string reason;          // why it failed, in plain words
 };
 
-inline constexpr std::string_view kWebPageNotAudio = "the server sent a web page, not audio";
-
 // Whether `address` is one a download can fetch: http or https, with a host.
 bool IsDownloadableAddress(std::string_view address);
 

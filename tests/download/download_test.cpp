@@ -21,6 +21,7 @@
 #include "download_fixture.h"
 #include "download/part_file.h"
 #include "routes.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -103,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "the server answered with status 500"},
         RefusalCase{"WebPageByType",
                     [](Connection& c) { SendResponse(c, 200, "ID3 but a page", {{"Content-Type", "text/html"}}); },
-                    std::string(kWebPageNotAudio)},
+                    std::string(reasons::kWebPageNotAudio.english)},
         RefusalCase{"WebPageByBytes",
                     [](Connection& c) { SendResponse(c, 200, kPage, {{"Content-Type", "audio/mpeg"}}); },
-                    std::string(kWebPageNotAudio)},
+                    std::string(reasons::kWebPageNotAudio.english)},
         RefusalCase{"ShortWebPage", [](Connection& c) { SendResponse(c, 200, "<html>"); },
-                    std::string(kWebPageNotAudio)}));
+                    std::string(reasons::kWebPageNotAudio.english)}));
 
 TEST_F(DownloadTest, AShortBodyKeepsThePartAndFails) {
   const std::string audio = AudioBytes(100000);
