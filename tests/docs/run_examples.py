@@ -6,7 +6,8 @@ In Markdown an example is a fenced block of class `console`; in a man page
 (roff) the `.nf`/`.fi` blocks of its EXAMPLES section. A line starting with
 `$ ` is a command; the lines after it, up to the next command or the block's
 end, are what the document says it prints, each of which must come out, in
-order within its stream; `…` in such a line stands for any text. A trailing
+order within its stream; `…` in such a line (`...` in roff) stands for any
+text. A trailing
 `# exit N` on the command is its exit status (0 otherwise). A block that
 needs the window or a network beyond the fixture site is marked
 `<!-- not run: why -->` (Markdown) or `.\\" not run: why` (roff) just
@@ -39,7 +40,7 @@ class Example:
 def roff_text(line):
     """A roff line as it reads on the page."""
     return (line.replace("\\-", "-").replace("\\(aq", "'").replace("\\(dq", '"')
-            .replace("\\(ti", "~").replace("\\e", "\\").replace("\\&", ""))
+            .replace("\\(ti", "~").replace("\\e", "\\").replace("\\&", "").replace("...", "…"))
 
 
 def blocks_of_markdown(path):
