@@ -10,9 +10,9 @@ PREFIX ?= /usr/local
 DEB_DIR = build/default/packages
 ZIP_DIR = build/windows-release/packages
 
-.PHONY: all run test deps configure build check-sanitize fuzz fuzz-smoke bench windows-deps windows test-windows \
+.PHONY: all run test deps demo-deps configure build check-sanitize fuzz fuzz-smoke bench windows-deps windows test-windows \
         install package check-package windows-zip check-windows-zip windows-installer check-windows-installer \
-        demo clean
+        demo demo-cli clean
 
 all: build
 
@@ -127,10 +127,20 @@ check-windows-installer: windows-installer windows-zip
 	scripts/check-windows-installer $(ZIP_DIR)/tunelark-setup-*.exe $(ZIP_DIR)/*.zip \
 	  build/windows/tests/windows/window_close_check.exe
 
-# The window against the fixture site on loopback: no network needed.
-demo: configure
+# The window, or a shell for tunelark-cli, against the fixture site on
+# loopback: no network needed. ffmpeg makes the site's songs at build time;
+# the demo keeps its songs and list in build/demo/home.
+demo: demo-deps
 	$(CMAKE) --build --preset default --target tunelark fixture_site_server
 	scripts/demo build/default
+
+demo-cli: demo-deps
+	$(CMAKE) --build --preset default --target tunelark-cli fixture_site_server
+	scripts/demo --cli build/default
+
+demo-deps:
+	@scripts/install-deps build demo
+	@$(CMAKE) --preset default >/dev/null
 
 clean:
 	rm -rf build

@@ -50,7 +50,7 @@ std::string Footer() {
          "Examples:\n"
          "  selection  tunelark-cli --site " + std::string(k3378Site.key) + " " +
              std::string(k3378Site.examplePage) + "\n"
-         "             tunelark-cli -j https://music.example.com/song/1.html   (the generic finder)\n"
+         "             tunelark-cli -j http://music.example.com/song/7.html   (the generic finder)\n"
          "             tunelark-cli --generic-fallback -a songs.txt\n"
          "  output     tunelark-cli -g " + std::string(k9kuSite.examplePage) + "\n"
          "             tunelark-cli -j " + std::string(kHcdjSite.examplePage) + "\n"

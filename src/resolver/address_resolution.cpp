@@ -75,7 +75,7 @@ void NoteFetch(Resolution& resolution, const ResolveRequest& request, const Fetc
     Trace(resolution, request, std::move(line));
   }
   if (failed) {
-    resolution.fetchFailure = ReasonText(reasons::kCannotDownload, {report.address, *report.failure});
+    resolution.fetchFailure = ReasonText(reasons::kCannotFetchPage, {report.address, *report.failure});
     Message(resolution, resolution.fetchFailure);
   }
 }

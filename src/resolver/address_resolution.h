@@ -59,8 +59,8 @@ struct Resolution {
   // Set where the finder ran: the name of the signal that gave the audio
   // address, or empty when none did.
   std::optional<std::string> signal;
-  // Why nothing was found when a fetch came to nothing ("cannot download
-  // ADDRESS: host not found"); empty otherwise.
+  // Why nothing was found when a fetch came to nothing ("cannot fetch the
+  // page ADDRESS: host not found"); empty otherwise.
   std::string fetchFailure;
   bool cancelled = false;
 

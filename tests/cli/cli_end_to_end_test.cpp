@@ -517,7 +517,7 @@ TEST_F(CliTest, SaysWhyAFetchCameToNothing) {
   const std::string address = ClosedPortAddress();
   const ChildResult result = Cli({"--proxy", "", "--retries", "0", "--site", "ccc333", address});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, "tunelark-cli: cannot download " + address + ": connection refused\n" +
+  EXPECT_EQ(result.err, "tunelark-cli: cannot fetch the page " + address + ": connection refused\n" +
                             "tunelark-cli: " + kWrongSiteUtf8 + "\n" + "tunelark-cli: no audio address found in " +
                             address + "\n");
 }

@@ -147,7 +147,7 @@ TEST(DownloadListTest, AddsEachAddressOnceAndGivesUnknownSitesToTheFinder) {
 TEST(DownloadListTest, FailuresSayWhyAndARetryResolvesAfresh) {
   FakeSongRunner runner;
   runner.hold = false;
-  runner.unresolved[kPage1] = "cannot download " + kPage1 + ": host not found";
+  runner.unresolved[kPage1] = "cannot fetch the page " + kPage1 + ": host not found";
   DownloadList list(runner, {});
   const std::vector<SongId> ids = list.AddText(kPage1 + " " + kPage2).added;
   ASSERT_TRUE(Reaches(list, ids[0], SongState::Failed));

@@ -171,7 +171,7 @@ TEST(NetworkSongRunnerTest, AResolveThatFetchedNothingSaysWhy) {
   NetworkSongRunner runner;
   const Resolved result = Resolve(runner, kPlayPage, Row(kCcc333Row));
   EXPECT_EQ(result.audioAddress, "");
-  EXPECT_NE(result.reason.find("cannot download " + kPlayPage + ": "), std::string::npos) << result.reason;
+  EXPECT_NE(result.reason.find("cannot fetch the page " + kPlayPage + ": "), std::string::npos) << result.reason;
 }
 
 // A page of no known site goes to the generic finder: an

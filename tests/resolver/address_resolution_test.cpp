@@ -95,7 +95,7 @@ TEST_F(AddressResolutionTest, AFailedFetchIsTheReason) {
     resolution = ResolveAddress(request);
   }
   EXPECT_FALSE(resolution.Found());
-  EXPECT_EQ(resolution.Failure().rfind("cannot download " + request.address + ": ", 0), 0U) << resolution.Failure();
+  EXPECT_EQ(resolution.Failure().rfind("cannot fetch the page " + request.address + ": ", 0), 0U) << resolution.Failure();
   ASSERT_FALSE(resolution.notes.empty());
   EXPECT_EQ(resolution.notes.front().kind, ResolveNote::Kind::Message);
   EXPECT_EQ(resolution.notes.front().line, resolution.fetchFailure);

@@ -8,6 +8,8 @@
 // the site, each with a play page and a title, for runs that download many
 // songs, and prints their play pages instead of the rows'; with `--trickle`
 // after it, their audio is sent a piece at a time, as a distant host sends.
+// Without `--songs`, it also serves the pages the documents' examples show,
+// and, when the build made them, songs that decode for the rows' audio.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,8 +25,10 @@
 #include <sys/stat.h>
 #endif
 
+#include "document_pages.h"
 #include "fixture_site.h"
 #include "fixture_song.h"
+#include "real_songs.h"
 
 namespace {
 
@@ -77,9 +82,16 @@ int main(int argc, char** argv) {
     const std::string song = tunelark::testing::FixtureSong("mp3", tunelark::testing::kFixtureSongBytes);
     for (int n = 0; n < songs; ++n) std::printf("%d %s\n", n, ServeSong(site, n, song, trickle).c_str());
   } else {
+    std::vector<std::string> audio{tunelark::testing::kDocumentSongAddress};
     for (int row = 0; row < static_cast<int>(tunelark::testing::FixtureSite::kRowCount); ++row) {
-      std::printf("%d %s\n", row, tunelark::testing::FixtureSite::Row(row).playPage.c_str());
+      const tunelark::testing::FixtureRow& fixture = tunelark::testing::FixtureSite::Row(row);
+      std::printf("%d %s\n", row, fixture.playPage.c_str());
+      if (!fixture.download.empty()) audio.push_back(fixture.download);
     }
+    tunelark::testing::ServeDocumentPages(site);
+#ifdef TUNELARK_FIXTURE_SONGS_DIR
+    tunelark::testing::ServeRealSongs(site, TUNELARK_FIXTURE_SONGS_DIR, audio);
+#endif
   }
   std::fflush(stdout);
 

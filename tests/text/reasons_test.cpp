@@ -22,6 +22,7 @@ TEST(ChineseReasonTest, PutsEveryKnownPartIntoChineseAndKeepsTheValues) {
       {"host not found", "找不到主机"},
       {"no audio address found in http://www.example.com/a.html", "在 http://www.example.com/a.html 中没有找到音频地址"},
       {"cannot download http://x.com/a.mp3: connection refused", "无法下载 http://x.com/a.mp3：连接被拒绝"},
+      {"cannot fetch the page http://x.com/a.html: host not found", "无法获取网页 http://x.com/a.html：找不到主机"},
       // a reason inside a reason, and a value with the pattern's own ": " later on
       {"cannot download http://x.com/a.mp3: the transfer broke off at 10 of 20 bytes: transfer cut short",
        "无法下载 http://x.com/a.mp3：传输在 10 / 20 字节 处中断：传输中途断开"},

@@ -114,7 +114,7 @@ TEST_F(CliProgram, SaysWhyAFetchCameToNothing) {
   closed.reset();
   const CliResult result = RunCli({"--proxy", "", "--retries", "0", "--site", "ccc333", address});
   EXPECT_EQ(result.exitStatus, 1u);
-  EXPECT_EQ(result.err.find("tunelark-cli: cannot download " + address + ": connection refused\n"), 0u) << result.err;
+  EXPECT_EQ(result.err.find("tunelark-cli: cannot fetch the page " + address + ": connection refused\n"), 0u) << result.err;
 }
 
 TEST_F(CliProgram, TraceNamesTheMissingMarker) {
