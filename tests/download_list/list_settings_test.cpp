@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "download_list/list_settings.h"
-#include "download_list/user_folders.h"
+#include "platform/user_folders.h"
 #include "loopback_server.h"
 #include "scratch_folder.h"
 
