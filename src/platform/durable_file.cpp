@@ -17,13 +17,11 @@ Failure WriteFileAtomically(const std::filesystem::path& file, std::string_view 
   }
   std::filesystem::path temporary = file;
   temporary += ".new";
-  Failure failure;
-  {
-    PartFile part;
-    failure = part.Open(temporary, PartOpening::Emptied);
-    if (!failure) failure = part.Write(bytes);
-    if (Failure closed = part.Close(); !failure) failure = std::move(closed);
-  }
+  PartFile part;
+  // What is at FILE.new and could not be opened is not ours to remove.
+  if (Failure failure = part.Open(temporary, PartOpening::Emptied)) return failure;
+  Failure failure = part.Write(bytes);
+  if (Failure closed = part.Close(); !failure) failure = std::move(closed);
   if (!failure) failure = CommitFile(temporary, file);
   if (failure) {
     std::error_code ignored;
