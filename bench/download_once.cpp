@@ -7,7 +7,7 @@
 #include <string>
 
 #include "download/download.h"
-#include "download/part_file.h"
+#include "platform/durable_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

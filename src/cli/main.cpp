@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/cli_run.h"
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
   // Standard output carries UTF-8 made from page bytes; C stdio is not used,

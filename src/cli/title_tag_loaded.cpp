@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "finish/program_module.h"
+#include "platform/module_loader.h"
 #include "cli/title_tag.h"
 #include "cli/title_tag_module.h"
 #include "text/utf8_path.h"

@@ -7,12 +7,13 @@
 
 #include "download/audio_kind.h"
 #include "download/content_range.h"
-#include "download/part_file.h"
 #include "net/address.h"
 #include "net/fetch_context.h"
 #include "net/fetch_settings.h"
 #include "net/redirect_policy.h"
 #include "net/transfer.h"
+#include "platform/durable_file.h"
+#include "platform/part_file.h"
 #include "text/reasons.h"
 #include "text/utf8_path.h"
 

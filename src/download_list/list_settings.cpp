@@ -3,8 +3,8 @@
 #include <charconv>
 #include <system_error>
 
-#include "download_list/atomic_file.h"
-#include "download_list/user_folders.h"
+#include "platform/durable_file.h"
+#include "platform/user_folders.h"
 #include "text/utf8_path.h"
 
 namespace tunelark {

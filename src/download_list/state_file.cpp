@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "download_list/atomic_file.h"
+#include "platform/durable_file.h"
 #include "text/utf8_path.h"
 #include "net/wire_address.h"
 

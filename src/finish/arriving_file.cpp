@@ -1,12 +1,8 @@
 #include "finish/arriving_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace tunelark::finish {
@@ -20,13 +16,8 @@ constexpr std::chrono::milliseconds kEmptiedPause{2};
 
 }  // namespace
 
-ArrivingFile::~ArrivingFile() {
-  if (descriptor_ >= 0) close(descriptor_);
-}
-
 Failure ArrivingFile::Open(const char* path) {
-  descriptor_ = open(path, O_RDONLY | O_CLOEXEC);
-  if (descriptor_ < 0) return std::string("cannot read it (") + std::strerror(errno) + ")";
+  if (Failure failure = file_.Open(path)) return "cannot read it (" + *failure + ")";
   return std::nullopt;
 }
 
@@ -39,8 +30,7 @@ int ArrivingFile::ReadOn(std::uint8_t* buffer, std::size_t size) {
     }
     if (more == 0) return 0;
     const std::size_t wanted = std::min(size, static_cast<std::size_t>(more));
-    const ssize_t got = pread(descriptor_, buffer, wanted, position_);
-    if (got < 0 && errno == EINTR) continue;
+    const long long got = file_.ReadAt(buffer, wanted, position_);
     if (got < 0) return -1;
     if (got > 0) {
       position_ += got;

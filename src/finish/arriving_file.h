@@ -9,6 +9,7 @@
 
 #include "finish/failure.h"
 #include "finish/ffmpeg_handles.h"
+#include "platform/positional_reader.h"
 
 namespace tunelark::finish {
 
@@ -19,7 +20,6 @@ using MoreBytes = long long (*)(void* context, long long position);
 class ArrivingFile {
  public:
   ArrivingFile(MoreBytes more, void* context) : more_(more), context_(context) {}
-  ~ArrivingFile();
   ArrivingFile(const ArrivingFile&) = delete;
   ArrivingFile& operator=(const ArrivingFile&) = delete;
 
@@ -38,7 +38,7 @@ class ArrivingFile {
 
   MoreBytes more_;
   void* context_;
-  int descriptor_ = -1;
+  PositionalReader file_;
   std::int64_t position_ = 0;
   bool abandoned_ = false;
 };

@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "finish/finish_module.h"
-#include "finish/program_module.h"
+#include "platform/module_loader.h"
 #include "finish/song_finish.h"
 
 namespace tunelark {

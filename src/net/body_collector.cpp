@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/large_buffer.h"
+#include "platform/large_buffer.h"
 
 namespace tunelark {
 

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
-#include "text/utf8_path.h"
 #include "net/wire_address.h"
+#include "platform/durable_file.h"
+#include "text/utf8_path.h"
 
 namespace tunelark {
 
@@ -39,11 +41,24 @@ std::optional<std::string> DownloadArchive::Add(std::string_view site, std::stri
   const std::string line = Line(site, audioAddress);
   const std::lock_guard lock(mutex_);
   if (!lines_.insert(line).second) return std::nullopt;
-  errno = 0;
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
-  out << line << '\n' << std::flush;
-  if (out) return std::nullopt;
-  return "cannot add to the download archive " + PathUtf8(file_) + (errno != 0 ? ": " + std::string(std::strerror(errno)) : "");
+  // The file is written whole and renamed over the old one, so that a crash
+  // never leaves half a line nor loses the lines before it; those are read
+  // again rather than taken from memory, so that the file keeps its order
+  // and what another run added meanwhile.
+  std::string text;
+  std::error_code error;
+  if (std::filesystem::exists(file_, error)) {
+    std::optional<std::string> held = ReadWholeFile(file_);
+    if (!held) return "cannot add to the download archive " + PathUtf8(file_) + ": it cannot be read";
+    text = std::move(*held);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+  }
+  text += line;
+  text += '\n';
+  if (Failure failure = WriteFileAtomically(file_, text)) {
+    return "cannot add to the download archive " + PathUtf8(file_) + ": " + *failure;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tunelark

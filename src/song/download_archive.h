@@ -23,7 +23,8 @@ class DownloadArchive {
   std::optional<std::string> Load(const std::filesystem::path& file);
 
   bool Contains(std::string_view site, std::string_view audioAddress) const;
-  // Appends the song's line; the system's reason when that fails.
+  // Adds the song's line to the file, rewriting it whole; the reason when
+  // that fails, the file then as it was.
   std::optional<std::string> Add(std::string_view site, std::string_view audioAddress);
 
  private:

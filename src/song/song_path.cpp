@@ -11,7 +11,7 @@
 #include "cli/arriving_conversion.h"
 #include "cli/title_tag.h"
 #include "download/audio_kind.h"
-#include "download/part_file.h"
+#include "platform/durable_file.h"
 #include "song/download_archive.h"
 #include "song/song_file_name.h"
 #include "text/code_page.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "download_list/state_file.h"
-#include "download_list/user_folders.h"
+#include "platform/user_folders.h"
 #include "finish/song_finish.h"
 
 namespace tunelark {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "download_list/state_file.h"
-#include "download_list/user_folders.h"
+#include "platform/user_folders.h"
 
 namespace tunelark::win32 {
 

@@ -13,7 +13,7 @@
 #include "download_list/list_window_texts.h"
 #include "resolver/site_of_address.h"
 #include "download_list/song_row_text.h"
-#include "download_list/user_folders.h"
+#include "platform/user_folders.h"
 #include "text/code_page_win32.h"
 #include "win32/address_drop_target.h"
 #include "win32/clipboard_text.h"

@@ -19,7 +19,7 @@
 #include "audio_server.h"
 #include "loopback_server.h"
 #include "download_fixture.h"
-#include "download/part_file.h"
+#include "platform/durable_file.h"
 #include "routes.h"
 #include "text/reasons.h"
 

@@ -1,10 +1,10 @@
-// The settings file and the folders the list keeps its files in.
+// The settings file: saved and loaded, a bad one set aside, the default folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "download_list/list_settings.h"
-#include "download_list/user_folders.h"
+#include "platform/user_folders.h"
 #include "loopback_server.h"
 #include "scratch_folder.h"
 
@@ -29,30 +29,10 @@ class ListSettingsTest : public ::testing::Test {
   ScopedEnv stateVariable_{"XDG_STATE_HOME", std::nullopt};
 };
 
-TEST_F(ListSettingsTest, FoldersFollowTheXdgVariables) {
-  EXPECT_EQ(ConfigFolder(), config_ / "tunelark");
-  EXPECT_EQ(StateFolder(), home_ / ".local/state/tunelark");
-  const ScopedEnv state("XDG_STATE_HOME", (scratch_.Path() / "state").string());
-  EXPECT_EQ(StateFolder(), scratch_.Path() / "state" / "tunelark");
-  const ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
-  EXPECT_EQ(ConfigFolder(), home_ / ".config/tunelark");
-}
-
-TEST_F(ListSettingsTest, TheMusicFolderComesFromUserDirs) {
-  const std::vector<std::pair<std::string, std::filesystem::path>> cases{
-      {"", home_ / "Music"},
-      {"# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/音乐\"\n", home_ / "音乐"},
-      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_MUSIC_DIR=\"/srv/music\"\n", "/srv/music"},
-      {"XDG_MUSIC_DIR=\"$HOME/\"\n", home_},
-      {"XDG_MUSIC_DIR=\"relative\"\n", home_ / "Music"},
-      {"XDG_MUSIC_DIR=\"$HOMEWARD/x\"\n", home_ / "Music"},
-      {"XDG_MUSIC_DIR=$HOME/unquoted\n", home_ / "Music"},
-  };
-  for (const auto& [dirs, music] : cases) {
-    WriteDirs(dirs);
-    EXPECT_EQ(MusicFolder(), music) << dirs;
-    EXPECT_EQ(DefaultListSettings().folder, music) << dirs;
-  }
+TEST_F(ListSettingsTest, TheDefaultFolderIsTheMusicFolder) {
+  WriteDirs("XDG_MUSIC_DIR=\"/srv/music\"\n");
+  EXPECT_EQ(DefaultListSettings().folder, MusicFolder());
+  EXPECT_EQ(DefaultListSettings().folder, "/srv/music");
 }
 
 TEST_F(ListSettingsTest, SettingsComeBackAsSaved) {

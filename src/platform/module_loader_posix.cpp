@@ -1,10 +1,12 @@
-#include "finish/program_module.h"
-
+// Modules on Linux: dlopen beside the program (a build tree), then in the
+// installation's module folder, found from where the program itself is.
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "platform/module_loader.h"
 
 namespace tunelark {
 namespace {

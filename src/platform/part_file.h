@@ -1,12 +1,10 @@
-// The files of a download: the unfinished one written piece by piece, and
-// the step that makes it the finished file. Every failure comes back as the
-// system's reason in plain words.
+// The unfinished file of a download, written piece by piece and later made
+// the finished file by CommitFile. Every failure comes back as the system's
+// reason in plain words.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "net/failure.h"
@@ -33,24 +31,13 @@ class PartFile {
   Failure Write(std::string_view bytes);
   // Closes the file; what was written stays in the system's cache.
   Failure Close();
-  bool IsOpen() const;
+  bool IsOpen() const { return handle_ != kClosed; }
 
  private:
-#ifdef _WIN32
-  void* handle_ = nullptr;
-#else
-  int descriptor_ = -1;
-#endif
+  // The system's handle of the open file (a descriptor, or a HANDLE's
+  // value); both systems use -1 for none.
+  static constexpr std::intptr_t kClosed = -1;
+  std::intptr_t handle_ = kClosed;
 };
-
-// The size of a file, or nothing when there is none.
-std::optional<std::uint64_t> FileSize(const std::filesystem::path& path);
-
-// Writes the file's bytes to the disk, then puts it in place of `to` in one
-// step, so that `to` is either what it was or the whole new file.
-Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// The folder and those above it, made where missing.
-Failure MakeFolder(const std::filesystem::path& folder);
 
 }  // namespace tunelark

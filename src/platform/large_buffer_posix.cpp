@@ -1,15 +1,14 @@
-#include "net/large_buffer.h"
+// The huge-page hint on Linux: madvise over the buffer's whole huge pages.
+#include <sys/mman.h>
 
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/large_buffer.h"
 
 namespace tunelark {
 
 void AdviseLargeBuffer(char* data, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#ifdef MADV_HUGEPAGE
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   if (size < 4 * kHugePage) return;
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
