@@ -47,6 +47,24 @@ void LogToStandardError(std::string_view line) {
   std::fprintf(stderr, "tunelark: %.*s\n", static_cast<int>(line.size()), line.data());
 }
 
+namespace {
+
+Answer Exchange(Connection& peer, const std::vector<std::string>& addresses) {
+  if (!peer.WriteAll(Frame(RequestBody(addresses)))) return Refusal("the running program did not take the addresses");
+  std::string why;
+  const std::optional<std::string> body = ReadFrame(peer, kMaxAnswerBytes, why);
+  if (!body) return Refusal("the running program's answer: " + why);
+  return ParseAnswer(*body);
+}
+
+}  // namespace
+
+std::optional<Answer> TryHandOver(const std::string& place, const std::vector<std::string>& addresses) {
+  const std::unique_ptr<Connection> peer = Connect(place);
+  if (!peer) return std::nullopt;
+  return Exchange(*peer, addresses);
+}
+
 Answer HandOver(const std::string& place, const std::vector<std::string>& addresses,
                 std::chrono::milliseconds patience) {
   const auto giveUp = std::chrono::steady_clock::now() + patience;
@@ -56,11 +74,7 @@ Answer HandOver(const std::string& place, const std::vector<std::string>& addres
     peer = Connect(place);
   }
   if (!peer) return Refusal("the running program does not answer");
-  if (!peer->WriteAll(Frame(RequestBody(addresses)))) return Refusal("the running program did not take the addresses");
-  std::string why;
-  const std::optional<std::string> body = ReadFrame(*peer, kMaxAnswerBytes, why);
-  if (!body) return Refusal("the running program's answer: " + why);
-  return ParseAnswer(*body);
+  return Exchange(*peer, addresses);
 }
 
 Start ClaimOrHandOver(const std::string& place, const std::vector<std::string>& addresses) {

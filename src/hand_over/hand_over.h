@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +21,10 @@ namespace tunelark::hand_over {
 // Where refusals and failures are told; the program's error stream by default.
 using Log = std::function<void(std::string_view)>;
 void LogToStandardError(std::string_view line);
+
+// Hands `addresses` to the program listening at `place` if one listens now;
+// nothing when none does.
+std::optional<Answer> TryHandOver(const std::string& place, const std::vector<std::string>& addresses);
 
 // Hands `addresses` to the program listening at `place`, trying to reach
 // it for up to `patience` (a program that has just taken the channel may
