@@ -12,7 +12,7 @@ ZIP_DIR = build/windows-release/packages
 
 .PHONY: all run test deps demo-deps configure build check-sanitize fuzz fuzz-smoke bench windows-deps windows test-windows \
         install package check-package windows-zip check-windows-zip windows-installer check-windows-installer \
-        demo demo-cli clean
+        demo demo-cli clean browser-extension
 
 all: build
 
@@ -22,6 +22,12 @@ run: configure
 
 test: build
 	$(CTEST) --preset default
+
+# The browser extension: build/browser-extension/tunelark-chromium.zip (and
+# its unpacked folder chromium/) and tunelark-firefox.xpi, unsigned.
+browser-extension:
+	@scripts/install-deps package
+	scripts/build-browser-extension build/browser-extension
 
 deps:
 	@scripts/install-deps build

@@ -14,3 +14,11 @@ set(TUNELARK_SCREENSHOT_URL
 set(TUNELARK_RELEASE_DATE 2026-12-12)
 set(TUNELARK_SUMMARY "Song play page to audio address")
 set(TUNELARK_SUMMARY_ZH "从舞曲网站的播放页得到音频地址")
+# The browser extension and its native host: the host's name, as the
+# extension asks for it (browser-extension/send.js says it too), and the
+# extension's IDs each browser knows it by, the only ones the host's
+# manifests let in. Chromium's follows from the `key` in
+# browser-extension/manifest.json, Firefox's is written there.
+set(TUNELARK_BROWSER_HOST_NAME org.tunelark.tunelark)
+set(TUNELARK_CHROMIUM_EXTENSION_ID afkkhpndokefbhohbjabomohlpbkfnio)
+set(TUNELARK_FIREFOX_EXTENSION_ID browser-extension@tunelark.invalid)

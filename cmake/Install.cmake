@@ -9,7 +9,7 @@ if(TUNELARK_SANITIZE OR TUNELARK_BUILD_FUZZ)
 endif()
 
 if(WIN32)
-  install(TARGETS tunelark-cli RUNTIME DESTINATION .)
+  install(TARGETS tunelark-cli tunelark-browser-host RUNTIME DESTINATION .)
   if(TARGET tunelark)
     install(TARGETS tunelark RUNTIME DESTINATION .)
   endif()
@@ -51,6 +51,8 @@ if(TARGET tunelark)
   install(FILES ${TUNELARK_ICON_SVG} DESTINATION ${icon_themes}/scalable/apps
           RENAME ${TUNELARK_APP_ID}.svg)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/BrowserHost.cmake)
 
 install(FILES ${TUNELARK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TUNELARK_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions

@@ -188,11 +188,12 @@ void ListWindow::Select(const std::vector<SongId>& ids) {
   if (!selection.isEmpty()) table_->scrollTo(selection.indexes().first());
 }
 
-void ListWindow::AddText(const QString& text) {
-  const AddResult result = session_.List().AddText(text.toStdString());
+AddResult ListWindow::AddText(const QString& text) {
+  AddResult result = session_.List().AddText(text.toStdString());
   lastAdd_ = FromUtf8Text(AddResultText(result));
   Refresh();
   Select(result.added);
+  return result;
 }
 
 void ListWindow::OpenAddDialog() {

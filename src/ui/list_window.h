@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "download_list/download_list.h"
 #include "download_list/song.h"
 #include "ui/add_links_dialog.h"
 #include "ui/link_opener.h"
@@ -40,8 +41,9 @@ class ListWindow : public QWidget {
   // Shown, raised and active, with the song `select` selected when given.
   void ShowList(std::optional<SongId> select = std::nullopt);
 
-  // Every address of the text into the list, as the add dialog does.
-  void AddText(const QString& text);
+  // Every address of the text into the list, as the add dialog does; what
+  // was added and what was skipped.
+  AddResult AddText(const QString& text);
 
   void SetFileOpener(LinkOpener opener) { open_ = std::move(opener); }
   void SetTextFileChooser(TextFileChooser chooser) { chooseTextFile_ = std::move(chooser); }

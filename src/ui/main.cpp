@@ -10,11 +10,15 @@
 #include "ui/list_session.h"
 #include "ui/list_window.h"
 #include "ui/main_window.h"
+#include "ui/program_start.h"
 #include "ui/run_until_closed.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tunelark::ApplyDesktopIdentity(app);
+  // A start while the program runs hands its addresses over and ends.
+  tunelark::ProgramStart start(QApplication::arguments());
+  if (start.HandedOver()) return start.ExitCode();
   // Declared first, so it goes last: the windows never outlive the list
   // they show, and its songs stop only once the loop has ended.
   tunelark::ListSession session(tunelark::DesktopListPlaces());
@@ -24,6 +28,7 @@ int main(int argc, char** argv) {
   // that was paused when the window closed unwinds over a live object.
   tunelark::MainWindow window;
   window.AttachList(&list);
+  const auto handOver = start.Listen(list, window);
   // A damaged list or settings file is said once, over the started window.
   QTimer::singleShot(0, &window, [&] {
     for (const std::string& notice : session.TakeStartNotices()) {

@@ -1,0 +1,262 @@
+// The channel on Windows: a named pipe named for the user's SID, whose
+// access list lets only that user in, made with FILE_FLAG_FIRST_PIPE_INSTANCE
+// so that its first maker is the running program. The pipe goes with its
+// last handle, so a program killed from the task manager leaves nothing
+// that blocks the next start. A client also checks that the pipe it opened
+// belongs to its own user, so another user's pipe made first under the
+// same name gets no addresses.
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <atomic>
+#include <vector>
+
+#include "hand_over/channel.h"
+
+namespace tunelark::hand_over {
+namespace {
+
+constexpr DWORD kTalkTimeoutMs = 3000;
+constexpr DWORD kBufferBytes = 64 * 1024;
+
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+  ~Handle() {
+    if (handle_ != nullptr) CloseHandle(handle_);
+  }
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Handle& operator=(Handle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+std::string Narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+// The user this process runs as, as a token's words, or nothing.
+std::vector<unsigned char> UserTokenInfo() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  const Handle held(token);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> info(size);
+  if (size == 0 || !GetTokenInformation(token, TokenUser, info.data(), size, &size)) return {};
+  return info;
+}
+
+PSID UserSid(std::vector<unsigned char>& info) { return reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid; }
+
+std::wstring UserSidText() {
+  std::vector<unsigned char> info = UserTokenInfo();
+  if (info.empty()) return {};
+  LPWSTR text = nullptr;
+  if (!ConvertSidToStringSidW(UserSid(info), &text)) return {};
+  std::wstring sid(text);
+  LocalFree(text);
+  return sid;
+}
+
+// Overlapped reads and writes that give up after a while.
+bool Transfer(HANDLE pipe, char* data, DWORD size, bool reading, DWORD& done) {
+  OVERLAPPED overlapped{};
+  Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  overlapped.hEvent = event.get();
+  const BOOL finished = reading ? ReadFile(pipe, data, size, nullptr, &overlapped)
+                                : WriteFile(pipe, data, size, nullptr, &overlapped);
+  if (!finished && GetLastError() != ERROR_IO_PENDING) return false;
+  if (!finished && WaitForSingleObject(event.get(), kTalkTimeoutMs) != WAIT_OBJECT_0) {
+    CancelIo(pipe);
+    GetOverlappedResult(pipe, &overlapped, &done, TRUE);
+    return false;
+  }
+  return GetOverlappedResult(pipe, &overlapped, &done, TRUE) && done > 0;
+}
+
+class PipeConnection final : public Connection {
+ public:
+  explicit PipeConnection(Handle pipe, bool serverEnd) : pipe_(std::move(pipe)), serverEnd_(serverEnd) {}
+  ~PipeConnection() override {
+    if (serverEnd_) DisconnectNamedPipe(pipe_.get());
+  }
+
+  bool ReadExactly(char* into, std::size_t size) override {
+    while (size > 0) {
+      DWORD got = 0;
+      const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(size, kBufferBytes));
+      if (!Transfer(pipe_.get(), into, asked, true, got)) return false;
+      into += got;
+      size -= got;
+    }
+    return true;
+  }
+
+  bool WriteAll(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      DWORD put = 0;
+      const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kBufferBytes));
+      if (!Transfer(pipe_.get(), const_cast<char*>(bytes.data()), asked, false, put)) return false;
+      bytes.remove_prefix(put);
+    }
+    return true;
+  }
+
+ private:
+  Handle pipe_;
+  bool serverEnd_;
+};
+
+// A pipe instance only this user may open; the first one claims the name.
+Handle MakeInstance(const std::wstring& name, bool first) {
+  const std::wstring sddl = L"D:P(A;;GA;;;" + UserSidText() + L")";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+    return Handle();
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
+  Handle pipe(CreateNamedPipeW(name.c_str(), openMode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
+                                                           PIPE_REJECT_REMOTE_CLIENTS,
+                               PIPE_UNLIMITED_INSTANCES, kBufferBytes, kBufferBytes, 0, &attributes));
+  const DWORD error = GetLastError();
+  LocalFree(descriptor);
+  SetLastError(error);
+  return pipe;
+}
+
+class PipeOwner final : public ChannelOwner {
+ public:
+  PipeOwner(std::wstring name, Handle waiting)
+      : name_(std::move(name)), waiting_(std::move(waiting)), stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+  std::unique_ptr<Connection> Accept() override {
+    while (!stopped_ && waiting_.get() != nullptr) {
+      Handle connected(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+      OVERLAPPED overlapped{};
+      overlapped.hEvent = connected.get();
+      bool ready = ConnectNamedPipe(waiting_.get(), &overlapped) != 0;
+      if (!ready) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_PIPE_CONNECTED) {
+          ready = true;
+        } else if (error == ERROR_IO_PENDING) {
+          const HANDLE both[2] = {connected.get(), stop_.get()};
+          if (WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            CancelIo(waiting_.get());
+            DWORD ignored = 0;
+            GetOverlappedResult(waiting_.get(), &overlapped, &ignored, TRUE);
+            return nullptr;
+          }
+          DWORD ignored = 0;
+          ready = GetOverlappedResult(waiting_.get(), &overlapped, &ignored, FALSE) != 0;
+        }
+      }
+      if (!ready) {
+        DisconnectNamedPipe(waiting_.get());
+        continue;
+      }
+      // The next instance before this one is handed out, so that the name
+      // never lapses while the program runs.
+      Handle next = MakeInstance(name_, false);
+      Handle taken = std::move(waiting_);
+      waiting_ = std::move(next);
+      return std::make_unique<PipeConnection>(std::move(taken), true);
+    }
+    return nullptr;
+  }
+
+  void Stop() override {
+    stopped_ = true;
+    SetEvent(stop_.get());
+  }
+
+ private:
+  std::wstring name_;
+  Handle waiting_;
+  Handle stop_;
+  std::atomic<bool> stopped_ = false;
+};
+
+// Whether the opened pipe's owner is this user.
+bool OwnedByUser(HANDLE pipe) {
+  std::vector<unsigned char> info = UserTokenInfo();
+  if (info.empty()) return false;
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                      &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  const bool same = owner != nullptr && EqualSid(owner, UserSid(info));
+  LocalFree(descriptor);
+  return same;
+}
+
+}  // namespace
+
+std::string DefaultPlace() {
+  const std::wstring sid = UserSidText();
+  if (sid.empty()) return {};
+  return Narrow(L"\\\\.\\pipe\\tunelark-" + sid);
+}
+
+Claim ClaimChannel(const std::string& place) {
+  Claim claim;
+  if (place.empty()) {
+    claim.failure = "no place for the channel";
+    return claim;
+  }
+  const std::wstring name = Widen(place);
+  Handle first = MakeInstance(name, true);
+  if (first.get() == nullptr) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY) {
+      claim.state = ClaimState::Taken;
+    } else {
+      claim.failure = "cannot make the pipe " + place + " (error " + std::to_string(error) + ")";
+    }
+    return claim;
+  }
+  claim.state = ClaimState::Owned;
+  claim.owner = std::make_unique<PipeOwner>(name, std::move(first));
+  return claim;
+}
+
+std::unique_ptr<Connection> Connect(const std::string& place) {
+  if (place.empty()) return nullptr;
+  const std::wstring name = Widen(place);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Handle pipe(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+    if (pipe.get() != nullptr) {
+      if (!OwnedByUser(pipe.get())) return nullptr;
+      return std::make_unique<PipeConnection>(std::move(pipe), false);
+    }
+    // Every instance busy with another start: wait for one to come free.
+    if (GetLastError() != ERROR_PIPE_BUSY || !WaitNamedPipeW(name.c_str(), 1000)) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace tunelark::hand_over
