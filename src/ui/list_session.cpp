@@ -5,7 +5,7 @@
 
 #include "download_list/state_file.h"
 #include "download_list/user_folders.h"
-#include "finish/song_finish.h"
+#include "audio/song_audio.h"
 
 namespace tunelark {
 namespace {
@@ -82,8 +82,8 @@ std::string ListSession::ApplySettings(const ListSettings& settings) {
   return failure ? *failure : std::string();
 }
 
-SongFinish ListSession::FinishOf(const ListSettings& settings) const {
-  return canFinish_ ? settings.finish : SongFinish{};
+SongAudioChoice ListSession::FinishOf(const ListSettings& settings) const {
+  return canFinish_ ? settings.finish : SongAudioChoice{};
 }
 
 std::vector<std::string> ListSession::TakeStartNotices() { return std::exchange(startNotices_, {}); }

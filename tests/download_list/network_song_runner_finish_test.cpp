@@ -61,8 +61,8 @@ class NetworkFinishTest : public ::testing::Test {
   };
 
   // The downloaded `file` finished by the song's path as the list asks.
-  SongResult Finish(const fs::path& file, SongFinish finish, const std::function<void(double)>& progress = {}) {
-    request_.finish = FinishSettingsOf(finish);
+  SongResult Finish(const fs::path& file, SongAudioChoice finish, const std::function<void(double)>& progress = {}) {
+    request_.finish = AudioRequestOf(finish);
     request_.downloaded = file;
     const std::function<void(double)> told = progress ? progress : [this](double share) { shares_.push_back(share); };
     Events events(told, cancel_);
