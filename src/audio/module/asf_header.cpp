@@ -49,6 +49,11 @@ std::optional<AsfHeader> ReadAsfHeader(std::string_view firstBytes) {
   return facts;
 }
 
+std::size_t AsfHeaderSize(std::string_view firstBytes) {
+  if (firstBytes.size() < kHeaderObjectBytes || firstBytes.substr(0, 16) != kHeaderObject) return 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(Little64(firstBytes, 16), kHeaderBytesRead));
+}
+
 std::optional<AsfHeader> ReadAsfHeaderOfFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes(kHeaderBytesRead, '\0');

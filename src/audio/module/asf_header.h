@@ -24,6 +24,11 @@ struct AsfHeader {
 // with an ASF header.
 std::optional<AsfHeader> ReadAsfHeader(std::string_view firstBytes);
 
+// How many of the file's first bytes the header takes, as its first
+// kAsfHeadBytes state it (at most what ReadAsfHeaderOfFile reads); 0 when
+// they do not open an ASF header.
+std::size_t AsfHeaderSize(std::string_view firstBytes);
+
 // The same for the file at `path`.
 std::optional<AsfHeader> ReadAsfHeaderOfFile(const char* path);
 

@@ -143,12 +143,10 @@ int ReadThroughs(const AudioModuleRequest& request, const Plan& plan) {
   return 1;
 }
 
-// Whether an arriving song must be complete before it can be read: ASF
-// (WMA) states its length and protection up front but is read by seeking,
-// and MP4 with its index (the movie box) after the audio is unreadable
-// until the index has come.
+// Whether an arriving song must be complete before it can be read: MP4
+// with its index (the movie box) after the audio is unreadable until the
+// index has come. WMA reads front to back: its header, then its packets.
 bool WantsWholeFile(ArrivingFile& file) {
-  if (ReadAsfHeader(file.ReadAt(0, kAsfHeadBytes))) return true;
   constexpr std::size_t kBoxHead = 16;
   constexpr int kBoxesLookedAt = 16;
   std::int64_t at = 0;

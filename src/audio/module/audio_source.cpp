@@ -17,11 +17,13 @@ constexpr int kMaxBrokenPackets = 32;
 // Progress is told in steps of a thousandth at the finest.
 constexpr double kProgressStep = 0.001;
 
+constexpr const char* kProtectedWma = "it is a protected WMA (DRM), which only its licence opens";
+
 }  // namespace
 
 Failure AudioSource::Open(const char* path, bool copyOnly) {
   asf_ = ReadAsfHeaderOfFile(path);
-  if (asf_ && asf_->isProtected) return "it is a protected WMA (DRM), which only its licence opens";
+  if (asf_ && asf_->isProtected) return kProtectedWma;
   AVFormatContext* opened = nullptr;
   AVDictionary* options = nullptr;
   // The encoder's delay then comes as the first packet's time below zero.
@@ -32,6 +34,14 @@ Failure AudioSource::Open(const char* path, bool copyOnly) {
 }
 
 Failure AudioSource::OpenArriving(ArrivingFile& file) {
+  // A WMA's header comes first and whole, so its protection and stated
+  // length are known before the audio; FFmpeg then reads the packets that
+  // follow it in order, never seeking beyond what has arrived.
+  if (const std::size_t header = AsfHeaderSize(file.ReadAt(0, kAsfHeadBytes)); header > 0) {
+    asf_ = ReadAsfHeader(file.ReadAt(0, header));
+    if (file.Abandoned()) return "the download started over";
+    if (asf_ && asf_->isProtected) return kProtectedWma;
+  }
   reader_.reset(file.NewReader());
   AVFormatContext* opened = avformat_alloc_context();
   if (!reader_ || opened == nullptr) {
