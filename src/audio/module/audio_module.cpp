@@ -17,6 +17,7 @@
 #include "audio/module/audio_source.h"
 #include "audio/module/file_tags.h"
 #include "audio/module/loudness_meter.h"
+#include "audio/module/mp4_layout.h"
 #include "audio/module/output_kind.h"
 #include "audio/module/song_measure.h"
 #include "audio/module/stream_copy.h"
@@ -143,38 +144,17 @@ int ReadThroughs(const AudioModuleRequest& request, const Plan& plan) {
   return 1;
 }
 
-// Whether an arriving song must be complete before it can be read: MP4
-// with its index (the movie box) after the audio is unreadable until the
-// index has come. WMA reads front to back: its header, then its packets.
-bool WantsWholeFile(ArrivingFile& file) {
-  constexpr std::size_t kBoxHead = 16;
-  constexpr int kBoxesLookedAt = 16;
-  std::int64_t at = 0;
-  for (int box = 0; box < kBoxesLookedAt; ++box) {
-    const std::string head = file.ReadAt(at, kBoxHead);
-    if (head.size() < 8) return box > 0;
-    const std::string_view type = std::string_view(head).substr(4, 4);
-    if (box == 0 && type != "ftyp") return false;  // not MP4
-    if (type == "moov") return false;
-    if (type == "mdat") return true;
-    std::uint64_t size = 0;
-    for (int i = 0; i < 4; ++i) size = size << 8 | static_cast<unsigned char>(head[i]);
-    if (size == 1 && head.size() == kBoxHead) {
-      size = 0;
-      for (int i = 8; i < 16; ++i) size = size << 8 | static_cast<unsigned char>(head[i]);
-    }
-    if (size < 8) return true;
-    at += static_cast<std::int64_t>(size);
-  }
-  return true;
-}
-
 // Converts a song while it arrives, when its kind and the request allow a
 // single pass from front to back; otherwise asks for the whole file.
 int RunArriving(const AudioModuleRequest& request, AudioModuleReport& report) {
   ArrivingFile file(request.moreBytes, request.moreBytesContext);
   if (auto failure = file.Open(request.source)) return Fail(report, kAnswerFailed, *failure);
-  if (WantsWholeFile(file)) return Fail(report, kAnswerWholeFile, "the song's kind is read only when complete");
+  // MP4 with its index (the movie box) after the audio is unreadable until
+  // the index has come; WMA reads front to back, its header first.
+  const auto readAt = [&file](std::int64_t offset, std::size_t size) { return file.ReadAt(offset, size); };
+  if (Mp4LayoutOf(readAt) == Mp4Layout::IndexAfterAudio) {
+    return Fail(report, kAnswerWholeFile, "the song's kind is read only when complete");
+  }
   AudioSource source;
   if (auto failure = source.OpenArriving(file)) return Fail(report, kAnswerNotAudio, *failure);
   const Plan plan = PlanOf(source, request);
