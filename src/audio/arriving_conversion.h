@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-#include "cli/finish_options.h"
+#include "audio/audio_request.h"
 #include "audio/song_audio.h"
 
 namespace tunelark {
