@@ -1,4 +1,4 @@
-// One song finished through the finishing module, as -x or --replaygain
+// One song finished through the audio module, as -x or --replaygain
 // finish a download: prints what came of it, the wall time of the finishing
 // alone and the process's peak resident memory.
 // Usage: bench_finish SOURCE FORMAT OUTPUT [replaygain]

@@ -1,5 +1,5 @@
 // The network runner finishing downloaded songs, by the song's path through
-// the finishing module, on real audio that ffmpeg makes at test time: the converted file
+// the audio module, on real audio that ffmpeg makes at test time: the converted file
 // takes the name, the download goes; a file that does not play, or a
 // cancel, leaves the download as it was and nothing half-written. The
 // cases skip when the ffmpeg program is missing.
