@@ -1,4 +1,4 @@
-// One song finished through the finishing module, as -x or --replaygain
+// One song finished through the audio module, as -x or --replaygain
 // finish a download: prints what came of it, the wall time of the finishing
 // alone and the process's peak resident memory.
 // Usage: bench_finish SOURCE FORMAT OUTPUT [replaygain]
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "finish/song_finish.h"
+#include "audio/song_audio.h"
 
 int main(int argc, char** argv) {
   if (argc < 4 || argc > 5) {
@@ -17,16 +17,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path source = argv[1];
-  tunelark::FinishSettings settings;
+  tunelark::AudioRequest settings;
   settings.extract = argv[2][0] != '\0';
   if (settings.extract) settings.format = argv[2];
   settings.replayGain = argc == 5;
   const std::string extension = source.extension().string().substr(1);
   const auto start = std::chrono::steady_clock::now();
-  tunelark::FinishStep step = tunelark::InspectSong(source, extension, settings);
-  if (step.outcome == tunelark::FinishStep::Outcome::Done) step = tunelark::FinishSong(source, extension, settings, argv[3]);
+  tunelark::AudioOutcome step = tunelark::InspectSong(source, extension, settings);
+  if (step.outcome == tunelark::AudioOutcome::Status::Done) step = tunelark::FinishSong(source, extension, settings, argv[3]);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (step.outcome != tunelark::FinishStep::Outcome::Done) {
+  if (step.outcome != tunelark::AudioOutcome::Status::Done) {
     std::fprintf(stderr, "finishing failed: %s\n", step.reason.c_str());
     return 1;
   }

@@ -1,7 +1,7 @@
 #include "cli/aria2_input.h"
 
 #include "cli/song_record.h"
-#include "download/audio_kind.h"
+#include "audio/kind/audio_kind.h"
 #include "song/song_file_name.h"
 #include "text/code_page.h"
 #include "net/wire_address.h"

@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include "resolver/site_of_address.h"
-#include "finish/song_finish.h"
-#include "cli/title_tag.h"
+#include "audio/song_audio.h"
+#include "audio/title_tag.h"
 #include "resolver/site_table.h"
 
 #ifndef TUNELARK_VERSION
@@ -146,7 +146,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* newlineFlag = app.add_flag("--newline", newline, "print each progress update as a line of its own")
                           ->group(kDownload);
   auto* noProgressFlag = app.add_flag("--no-progress", noProgress, "print no progress")->group(kDownload);
-  FinishSettings& finish = download.finish;
+  AudioRequest& finish = download.finish;
   auto* extractFlag = app.add_flag("-x,--extract-audio", finish.extract,
                                    "convert each song to --audio-format once it is downloaded")
                           ->group(kFinish);

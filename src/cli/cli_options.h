@@ -30,7 +30,7 @@ struct DownloadOptions {
   bool overwrite = false;                 // --force-overwrites
   std::optional<std::string> archive;     // --download-archive
   bool embedMetadata = false;
-  FinishSettings finish;                  // -x, --replaygain and what goes with them
+  AudioRequest finish;                  // -x, --replaygain and what goes with them
   int retries = kDefaultDownloadRetries;  // --retries, when given, counts here too
   ProgressChoice progress = ProgressChoice::WhenTerminal;
 };

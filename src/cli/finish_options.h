@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "finish/finish_settings.h"
+#include "audio/audio_request.h"
 
 namespace tunelark {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "download/audio_kind.h"
+#include "audio/kind/audio_kind.h"
 #include "download/content_range.h"
 #include "net/address.h"
 #include "net/fetch_context.h"

@@ -33,8 +33,4 @@ inline constexpr std::size_t kMaxFileNameBytes = 255;
 inline constexpr std::string_view kPartSuffix = ".part";
 inline constexpr std::size_t kMaxSongFileNameBytes = kMaxFileNameBytes - kPartSuffix.size();
 
-// The extension of a song whose address, Content-Type and first bytes all
-// leave its kind open.
-inline constexpr std::string_view kFallbackExtension = "mp3";
-
 }  // namespace tunelark

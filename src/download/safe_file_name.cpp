@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "audio/kind/address_segment.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 
@@ -86,19 +87,6 @@ std::string SafeFileName(std::string_view utf8Name) {
   std::string name(Trim(ReplaceUnsafeCharacters(utf8Name)));
   if (IsDeviceName(name)) name.insert(name.find('.') == std::string::npos ? name.size() : name.find('.'), 1, kStandIn);
   return std::string(Trim(CutToLimit(std::move(name))));
-}
-
-std::string_view LastPathSegment(std::string_view address) {
-  address = address.substr(0, address.find_first_of("?#"));
-  const std::size_t schemeEnd = address.find("://");
-  const std::size_t pathStart = address.find('/', schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3);
-  if (pathStart == std::string_view::npos) return {};
-  return address.substr(address.rfind('/') + 1);
-}
-
-std::string_view WithoutExtension(std::string_view segment) {
-  const std::size_t dot = segment.rfind('.');
-  return dot == std::string_view::npos || dot == 0 ? segment : segment.substr(0, dot);
 }
 
 std::string SongFileTitle(std::string_view utf8Title, std::string_view audioAddress) {

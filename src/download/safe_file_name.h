@@ -23,11 +23,4 @@ std::string SafeFileName(std::string_view utf8Name);
 // its extension, made safe likewise.
 std::string SongFileTitle(std::string_view utf8Title, std::string_view audioAddress);
 
-// The last path segment of an address, without query and fragment; empty
-// when the address has no path or ends in "/".
-std::string_view LastPathSegment(std::string_view address);
-
-// The segment without its extension ("12345" of "12345.mp3").
-std::string_view WithoutExtension(std::string_view segment);
-
 }  // namespace tunelark

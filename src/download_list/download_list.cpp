@@ -278,7 +278,7 @@ void DownloadList::SetNameTemplate(std::string nameTemplate) {
   options_.nameTemplate = std::move(nameTemplate);
 }
 
-void DownloadList::SetFinish(SongFinish finish) {
+void DownloadList::SetFinish(SongAudioChoice finish) {
   const std::lock_guard lock(mutex_);
   finish_ = finish;
 }
@@ -510,9 +510,9 @@ SongRequest DownloadList::RequestOfLocked(const Song& song) const {
   request.chosenName = song.chosenName;
   request.nameTemplate = options_.nameTemplate;
   request.overwrite = song.again || !song.chosenName.empty();
-  SongFinish finish = finish_;
+  SongAudioChoice finish = finish_;
   if (song.format) finish.format = *song.format;
-  request.finish = FinishSettingsOf(finish);
+  request.finish = AudioRequestOf(finish);
   // A download that was to be finished goes on from its file, unless the
   // file has gone since.
   if (song.downloaded) request.downloaded = song.file;

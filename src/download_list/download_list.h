@@ -116,7 +116,7 @@ class DownloadList {
   void SetNameTemplate(std::string nameTemplate);
   // What becomes of each downloaded song without a format of its own, for
   // the songs that begin their download from now on; at first nothing.
-  void SetFinish(SongFinish finish);
+  void SetFinish(SongAudioChoice finish);
 
   std::vector<Song> Snapshot() const;
   std::optional<Song> Find(SongId id) const;
@@ -162,7 +162,7 @@ class DownloadList {
 
   SongRunner& runner_;
   ListOptions options_;
-  SongFinish finish_;
+  SongAudioChoice finish_;
   const ListHooks hooks_;
 
   mutable std::mutex mutex_;

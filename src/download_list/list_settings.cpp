@@ -51,9 +51,9 @@ std::optional<std::string> ReadLine(std::string_view line, ListSettings& setting
   } else if (key == kFormatKey) {
     // A format of a newer version (or a typo) converts nothing rather than
     // throwing away the user's other settings.
-    settings.finish.format = SongFormatNamed(value).value_or(SongFinish{}.format);
+    settings.finish.format = SongFormatNamed(value).value_or(SongAudioChoice{}.format);
   } else if (key == kEvenLoudnessKey) {
-    settings.finish.evenLoudness = Flag(value).value_or(SongFinish{}.evenLoudness);
+    settings.finish.evenLoudness = Flag(value).value_or(SongAudioChoice{}.evenLoudness);
   }
   return std::nullopt;
 }

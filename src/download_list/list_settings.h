@@ -22,7 +22,7 @@ struct ListSettings {
   std::string nameTemplate{kDefaultOutputTemplate};
   bool watchClipboard = false;
   // Applied to every downloaded song that was not given its own format.
-  SongFinish finish;
+  SongAudioChoice finish;
 };
 
 // The settings a first start has: songs go to the music folder.

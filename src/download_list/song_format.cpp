@@ -28,8 +28,8 @@ std::optional<SongFormat> SongFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-FinishSettings FinishSettingsOf(const SongFinish& finish) {
-  FinishSettings settings;
+AudioRequest AudioRequestOf(const SongAudioChoice& finish) {
+  AudioRequest settings;
   settings.extract = finish.format != SongFormat::Keep;
   if (settings.extract) settings.format = SongFormatName(finish.format);
   settings.normalize = finish.format == SongFormat::Mp3 && finish.evenLoudness;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "finish/finish_settings.h"
+#include "audio/audio_request.h"
 
 namespace tunelark {
 
@@ -20,7 +20,7 @@ enum class SongFormat {
 std::string_view SongFormatName(SongFormat format);
 std::optional<SongFormat> SongFormatNamed(std::string_view name);
 
-struct SongFinish {
+struct SongAudioChoice {
   SongFormat format = SongFormat::Keep;
   // ReplayGain tags, or for MP3 the gain applied to the audio itself, for
   // the players that ignore the tags.
@@ -33,6 +33,6 @@ struct SongFinish {
 // What the song's path makes of a song the list finishes so: MP3 for
 // players that read nothing else, with the gain in the samples for those
 // that ignore ReplayGain too; the other formats get the tags.
-FinishSettings FinishSettingsOf(const SongFinish& finish);
+AudioRequest AudioRequestOf(const SongAudioChoice& finish);
 
 }  // namespace tunelark

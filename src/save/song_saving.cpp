@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "download/audio_kind.h"
+#include "audio/kind/audio_kind.h"
 #include "text/utf8_path.h"
 #include "download/progress_figures.h"
 #include "download/safe_file_name.h"

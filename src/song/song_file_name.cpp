@@ -1,6 +1,7 @@
 #include "song/song_file_name.h"
 
 #include "song/output_template.h"
+#include "audio/kind/address_segment.h"
 #include "download/safe_file_name.h"
 
 namespace tunelark {

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/arriving_conversion.h"
-#include "cli/title_tag.h"
-#include "download/audio_kind.h"
+#include "audio/arriving_conversion.h"
+#include "audio/kind/audio_kind.h"
+#include "audio/title_tag.h"
 #include "platform/durable_file.h"
 #include "song/download_archive.h"
 #include "song/song_file_name.h"
@@ -165,16 +165,16 @@ class SongRun {
     if (arriving_) events_.Finishing(0);
     if (arriving_) arrived_ = arriving_->Complete(FileSize(part).value_or(0));
     if (request_.finish.Any()) {
-      FinishStep step = InspectSong(part, extension, request_.finish);
-      if (step.outcome == FinishStep::Outcome::Done && step.inPlace) {
+      AudioOutcome step = InspectSong(part, extension, request_.finish);
+      if (step.outcome == AudioOutcome::Status::Done && step.inPlace) {
         step = FinishSong(part, extension, request_.finish, {}, Progress());
       }
       switch (step.outcome) {
-        case FinishStep::Outcome::NotAudio:
+        case AudioOutcome::Status::NotAudio:
           notPlayable_ = NotPlayable(step.reason);
           return std::nullopt;
-        case FinishStep::Outcome::Failed: return step.reason;
-        case FinishStep::Outcome::Done: break;
+        case AudioOutcome::Status::Failed: return step.reason;
+        case AudioOutcome::Status::Done: break;
       }
       if (!step.inPlace) {
         conversion_ = std::move(step);
@@ -192,27 +192,27 @@ class SongRun {
     extension_ = std::move(extension);
     result_.file = file;
     events_.Finishing(0);
-    const FinishStep plan = InspectSong(file, extension_, request_.finish);
+    const AudioOutcome plan = InspectSong(file, extension_, request_.finish);
     switch (plan.outcome) {
-      case FinishStep::Outcome::NotAudio: End(SongOutcome::Unfinished, NotPlayable(plan.reason)); return;
-      case FinishStep::Outcome::Failed: End(SongOutcome::Unfinished, plan.reason); return;
-      case FinishStep::Outcome::Done: break;
+      case AudioOutcome::Status::NotAudio: End(SongOutcome::Unfinished, NotPlayable(plan.reason)); return;
+      case AudioOutcome::Status::Failed: End(SongOutcome::Unfinished, plan.reason); return;
+      case AudioOutcome::Status::Done: break;
     }
     if (!plan.inPlace) {
       conversion_ = plan;
       Convert(file);
       return;
     }
-    const FinishStep step = FinishSong(file, extension_, request_.finish, {}, Progress());
+    const AudioOutcome step = FinishSong(file, extension_, request_.finish, {}, Progress());
     if (events_.Cancelled()) {
       result_.downloaded = file;
       End(SongOutcome::Cancelled);
       return;
     }
     switch (step.outcome) {
-      case FinishStep::Outcome::NotAudio: End(SongOutcome::Unfinished, NotPlayable(step.reason)); return;
-      case FinishStep::Outcome::Failed: End(SongOutcome::Unfinished, step.reason); return;
-      case FinishStep::Outcome::Done: break;
+      case AudioOutcome::Status::NotAudio: End(SongOutcome::Unfinished, NotPlayable(step.reason)); return;
+      case AudioOutcome::Status::Failed: End(SongOutcome::Unfinished, step.reason); return;
+      case AudioOutcome::Status::Done: break;
     }
     result_.audio = step.facts;
     if (request_.embedTitle && !result_.title.empty()) {
@@ -245,7 +245,7 @@ class SongRun {
   // Converts the downloaded song into a file of its own beside it, complete
   // before it takes its name; the download goes only then, unless kept.
   void Convert(const std::filesystem::path& original) {
-    const FinishStep& plan = *conversion_;
+    const AudioOutcome& plan = *conversion_;
     events_.Downloaded(original);
     const std::filesystem::path target = original.parent_path() / Utf8Path(FileName(plan.extension, true));
     std::error_code error;
@@ -261,7 +261,7 @@ class SongRun {
       result_.downloaded = original;
       End(events_.Cancelled() ? SongOutcome::Cancelled : SongOutcome::Unfinished, std::move(reason));
     };
-    FinishStep step;
+    AudioOutcome step;
     if (arrived_ && arrived_->step.extension == plan.extension) {
       // Converted while it arrived: only the name is left to change.
       converting = arrived_->file;
@@ -272,9 +272,9 @@ class SongRun {
     }
     if (events_.Cancelled()) return unfinished({});
     switch (step.outcome) {
-      case FinishStep::Outcome::NotAudio: return unfinished(NotPlayable(step.reason));
-      case FinishStep::Outcome::Failed: return unfinished(ReasonText(reasons::kCannotConvert, {step.reason}));
-      case FinishStep::Outcome::Done: break;
+      case AudioOutcome::Status::NotAudio: return unfinished(NotPlayable(step.reason));
+      case AudioOutcome::Status::Failed: return unfinished(ReasonText(reasons::kCannotConvert, {step.reason}));
+      case AudioOutcome::Status::Done: break;
     }
     if (request_.embedTitle && !result_.title.empty()) {
       if (auto failure = WriteTitleTag(converting, plan.extension, result_.title)) return unfinished(*failure);
@@ -286,7 +286,7 @@ class SongRun {
     End(SongOutcome::Saved);
   }
 
-  FinishProgress Progress() {
+  AudioProgress Progress() {
     return [this](double share) {
       events_.Finishing(share);
       return !events_.Cancelled();
@@ -311,7 +311,7 @@ class SongRun {
   std::optional<ArrivingConversion> arriving_;
   std::optional<ArrivingConversion::Converted> arrived_;  // converted while it arrived
   std::optional<std::string> notPlayable_;  // the song does not play; the file keeps its name
-  std::optional<FinishStep> conversion_;    // the song is to be converted once it has its name
+  std::optional<AudioOutcome> conversion_;    // the song is to be converted once it has its name
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "download/download_limits.h"
-#include "finish/finish_settings.h"
+#include "audio/audio_request.h"
 #include "resolver/song_site.h"
 #include "song/output_template.h"
 
@@ -47,7 +47,7 @@ struct SongRequest {
   // the path goes on from it, unless it has gone since.
   std::filesystem::path downloaded;
 
-  FinishSettings finish;   // converted, measured, tagged with ReplayGain
+  AudioRequest finish;   // converted, measured, tagged with ReplayGain
   bool embedTitle = false;  // the title written into the file's tags
   // Songs downloaded before are skipped, and each song saved is added;
   // nullptr keeps no history.

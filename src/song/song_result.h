@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "finish/song_finish.h"
+#include "audio/song_audio.h"
 #include "resolver/address_resolution.h"
 #include "song/song_outcome.h"
 

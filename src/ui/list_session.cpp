@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "download_list/state_file.h"
+#include "audio/song_audio.h"
 #include "platform/user_folders.h"
-#include "finish/song_finish.h"
 
 namespace tunelark {
 namespace {
@@ -82,8 +82,8 @@ std::string ListSession::ApplySettings(const ListSettings& settings) {
   return failure ? *failure : std::string();
 }
 
-SongFinish ListSession::FinishOf(const ListSettings& settings) const {
-  return canFinish_ ? settings.finish : SongFinish{};
+SongAudioChoice ListSession::FinishOf(const ListSettings& settings) const {
+  return canFinish_ ? settings.finish : SongAudioChoice{};
 }
 
 std::vector<std::string> ListSession::TakeStartNotices() { return std::exchange(startNotices_, {}); }

@@ -61,7 +61,7 @@ class ListSession : public QObject {
  private:
   void ChangedFromAnyThread();
   // What the list does with a downloaded song: nothing without the module.
-  SongFinish FinishOf(const ListSettings& settings) const;
+  SongAudioChoice FinishOf(const ListSettings& settings) const;
 
   const std::filesystem::path stateFile_;
   const std::filesystem::path settingsFile_;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "download/audio_kind.h"
+#include "audio/kind/audio_kind.h"
 #include "download/content_range.h"
 #include "download/safe_file_name.h"
 #include "text/utf8.h"

@@ -109,7 +109,7 @@ TEST_F(ListFinishTest, ASongsOwnFormatRulesOverTheListsSetting) {
   runner_.ReleaseFinish(kAudio1);
   runner_.ReleaseFinish(kPage2 + ".mp3");
   ASSERT_TRUE(Eventually([&] { return list.Counts().done == 2; }));
-  std::vector<SongFinish> asked;
+  std::vector<SongAudioChoice> asked;
   for (const auto& request : runner_.Finishes()) {
     EXPECT_TRUE(request.finish.evenLoudness);
     asked.push_back(request.finish);

@@ -48,7 +48,7 @@ class FakeSongRunner final : public SongRunner {
     std::filesystem::path folder;
     std::string chosenName;
     bool overwrite = false;
-    SongFinish finish;
+    SongAudioChoice finish;
   };
 
   // The song's path, played out by hand: resolved at once (or not at all for

@@ -1,5 +1,5 @@
 // The network runner finishing downloaded songs, by the song's path through
-// the finishing module, on real audio that ffmpeg makes at test time: the converted file
+// the audio module, on real audio that ffmpeg makes at test time: the converted file
 // takes the name, the download goes; a file that does not play, or a
 // cancel, leaves the download as it was and nothing half-written. The
 // cases skip when the ffmpeg program is missing.
@@ -61,8 +61,8 @@ class NetworkFinishTest : public ::testing::Test {
   };
 
   // The downloaded `file` finished by the song's path as the list asks.
-  SongResult Finish(const fs::path& file, SongFinish finish, const std::function<void(double)>& progress = {}) {
-    request_.finish = FinishSettingsOf(finish);
+  SongResult Finish(const fs::path& file, SongAudioChoice finish, const std::function<void(double)>& progress = {}) {
+    request_.finish = AudioRequestOf(finish);
     request_.downloaded = file;
     const std::function<void(double)> told = progress ? progress : [this](double share) { shares_.push_back(share); };
     Events events(told, cancel_);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "download/audio_kind.h"
+#include "audio/kind/audio_kind.h"
 #include "text/ascii.h"
 
 namespace tunelark {

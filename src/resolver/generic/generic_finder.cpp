@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "download/safe_file_name.h"
+#include "audio/kind/address_segment.h"
 #include "resolver/generic/candidate_cleaning.h"
 #include "resolver/generic/html_scan.h"
 #include "resolver/generic/page_charset.h"
