@@ -96,7 +96,7 @@ TEST_F(ListWindowTest, CtrlVAddsEveryAddressOfTheClipboardAndSaysWhatItSkipped) 
   // no audio.
   EXPECT_EQ(Cell(2, ListModel::Site), QString::fromUtf8("网页"));
   EXPECT_EQ(Cell(2, ListModel::State),
-            QString::fromUtf8("失败：no audio address found in http://www.example.com/a.htm"));
+            QString::fromUtf8("失败：在 http://www.example.com/a.htm 中没有找到音频地址"));
 
   // Pasting the same again adds nothing and says so.
   Key(Qt::Key_V, Qt::ControlModifier);
