@@ -1,6 +1,7 @@
 #include "ui/list_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -186,10 +187,16 @@ void ListWindow::ShowList(std::optional<SongId> select) {
 void ListWindow::ShowBeside(std::optional<SongId> select) {
   Refresh();
   if (select) Select({*select});
+  QWidget* const active = QApplication::activeWindow();
   if (!isVisible()) {
     setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // A platform that activates every window it shows says so in an event
+    // of its own; once it is in, the activation goes back to the window
+    // that had it, and that window's focus with it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (active != nullptr && active != this && QApplication::activeWindow() == this) active->activateWindow();
   }
   raise();
 }
