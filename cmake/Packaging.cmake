@@ -38,8 +38,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # What the libraries do not name: the window's Chinese text needs a CJK
-  # font, and Qt loads its X11/Wayland platform plugins at run time.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-qpa-plugins")
+  # font, Qt loads its X11/Wayland platform plugins at run time, and its own
+  # dialogs' buttons read Chinese from its translations.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-qpa-plugins, qt6-translations-l10n")
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 endif()
 

@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <system_error>
+#include <vector>
 
 #include "platform/durable_file.h"
 #include "platform/user_folders.h"
+#include "text/ascii.h"
 #include "text/utf8_path.h"
 
 namespace tunelark {
@@ -23,12 +25,18 @@ std::optional<bool> Flag(std::string_view value) {
   return std::nullopt;
 }
 
+std::string_view TrimmedBlanks(std::string_view text) {
+  while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // Takes one "key=value" line into the settings; the reason when it cannot.
 std::optional<std::string> ReadLine(std::string_view line, ListSettings& settings) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return "a line without \"=\"";
-  const std::string_view key = line.substr(0, equals);
-  const std::string_view value = line.substr(equals + 1);
+  const std::string_view key = TrimmedBlanks(line.substr(0, equals));
+  const std::string_view value = TrimmedBlanks(line.substr(equals + 1));
   if (key == kFolderKey) {
     if (value.empty()) return "an empty folder";
     settings.folder = Utf8Path(value);
@@ -58,16 +66,25 @@ std::optional<std::string> ReadLine(std::string_view line, ListSettings& setting
   return std::nullopt;
 }
 
-std::optional<std::string> ReadSettings(std::string_view text, ListSettings& settings) {
-  while (!text.empty()) {
+// Takes every line it can; one it cannot leaves that setting as it was and
+// is named, by its number and text, in what comes back. A section header,
+// as a hand-edited or foreign ini file has, holds no setting and is passed
+// over like a comment.
+std::vector<std::string> ReadSettings(std::string_view text, ListSettings& settings) {
+  std::vector<std::string> passedOver;
+  for (int number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    if (auto failure = ReadLine(line, settings)) return failure;
+    line = TrimmedBlanks(line);
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']') continue;
+    // ReadLine changes nothing of a line it cannot take.
+    if (auto failure = ReadLine(line, settings)) {
+      passedOver.push_back("line " + std::to_string(number) + " \"" + std::string(line) + "\": " + *failure);
+    }
   }
-  return std::nullopt;
+  return passedOver;
 }
 
 }  // namespace
@@ -93,15 +110,16 @@ LoadedSettings LoadSettings(const std::filesystem::path& file) {
   LoadedSettings loaded{DefaultListSettings(), std::nullopt};
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return loaded;
-  const std::optional<std::string> text = ReadWholeFile(file);
-  ListSettings read = loaded.settings;
-  const std::optional<std::string> failure = text ? ReadSettings(*text, read) : "it cannot be read";
-  if (!failure) {
-    loaded.settings = std::move(read);
+  if (const std::optional<std::string> text = ReadWholeFile(file)) {
+    const std::vector<std::string> passedOver = ReadSettings(*text, loaded.settings);
+    if (passedOver.empty()) return loaded;
+    std::string notice = "In the settings " + PathUtf8(file) + ", what could not be used was passed over";
+    for (const std::string& line : passedOver) notice += "; " + line;
+    loaded.notice = notice + ". The rest was taken.";
     return loaded;
   }
   const std::optional<std::filesystem::path> aside = SetAside(file);
-  loaded.notice = "The settings " + PathUtf8(file) + " could not be used (" + *failure + "); " +
+  loaded.notice = "The settings " + PathUtf8(file) + " could not be read; " +
                   (aside ? "they were kept as " + PathUtf8(*aside) : std::string("they could not be moved aside")) +
                   ", and the defaults apply.";
   return loaded;

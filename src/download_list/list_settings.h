@@ -32,8 +32,10 @@ std::string SettingsText(const ListSettings& settings);
 
 struct LoadedSettings {
   ListSettings settings;
-  // Set when the file could not be used: it is kept aside as FILE.bad and
-  // the defaults apply. UTF-8, for the user.
+  // Set when a line could not be used, naming each such line by its number
+  // and text: its setting keeps the default and every other line is taken.
+  // A file that cannot be read at all is kept aside as FILE.bad and the
+  // defaults apply. UTF-8, for the user.
   std::optional<std::string> notice;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "download_list/list_window_texts.h"
+#include "text/reasons.h"
 
 namespace tunelark {
 namespace {
@@ -29,6 +30,8 @@ int ConvertedPercent(const Song& song) { return static_cast<int>(std::clamp(song
 
 }  // namespace
 
+std::string ShownReason(const Song& song) { return ChineseReason(song.reason); }
+
 std::string SongStateText(const Song& song) {
   std::string text;
   switch (song.state) {
@@ -40,8 +43,8 @@ std::string SongStateText(const Song& song) {
       break;
     case SongState::Paused: text = list_window::kPaused; break;
     case SongState::Done: text = list_window::kDone; break;
-    case SongState::Failed: text = std::string(list_window::kFailedPrefix) + song.reason; break;
-    case SongState::Skipped: text = song.reason; break;
+    case SongState::Failed: text = std::string(list_window::kFailedPrefix) + ShownReason(song); break;
+    case SongState::Skipped: text = ShownReason(song); break;
   }
   for (const SongNotice& notice : song.notices) {
     // A row is one line: a notice's first line stands for it there.

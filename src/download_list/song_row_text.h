@@ -13,8 +13,13 @@
 
 namespace tunelark {
 
-// "下载中", "转换中 42%", "已暂停", "失败：the server answered with status
-// 404", ...; a song's notices follow its state after "；".
+// Why the song failed or was passed over, in Chinese as far as the reasons
+// table knows its words: the windows show this, the command line the
+// English the list keeps.
+std::string ShownReason(const Song& song);
+
+// "下载中", "转换中 42%", "已暂停", "失败：服务器返回状态 404", ...; a
+// song's notices follow its state after "；".
 std::string SongStateText(const Song& song);
 
 // The song's notices, a line each, for the row's tooltip.

@@ -1,6 +1,7 @@
 #include "ui/list_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -26,7 +27,9 @@
 #include "ui/desktop_notifier.h"
 #include "ui/edge_text.h"
 #include "ui/list_model.h"
-#include "ui/list_session.h"
+#include "download_list/list_commands.h"
+#include "download_list/list_session.h"
+#include "ui/list_news.h"
 #include "ui/list_settings_dialog.h"
 #include "ui/progress_delegate.h"
 
@@ -35,6 +38,26 @@ namespace {
 
 
 
+QKeySequence QtKey(const list_window::Key& key) {
+  using list_window::KeyCode;
+  Qt::Key code = Qt::Key_unknown;
+  switch (key.code) {
+    case KeyCode::None: return {};
+    case KeyCode::Letter: code = static_cast<Qt::Key>(Qt::Key_A + (key.letter - 'A')); break;
+    case KeyCode::Space: code = Qt::Key_Space; break;
+    case KeyCode::Enter: code = Qt::Key_Return; break;
+    case KeyCode::Delete: code = Qt::Key_Delete; break;
+    case KeyCode::Insert: code = Qt::Key_Insert; break;
+    case KeyCode::Comma: code = Qt::Key_Comma; break;
+    case KeyCode::F5: code = Qt::Key_F5; break;
+    case KeyCode::F6: code = Qt::Key_F6; break;
+  }
+  Qt::KeyboardModifiers modifiers;
+  if (key.ctrl) modifiers |= Qt::ControlModifier;
+  if (key.shift) modifiers |= Qt::ShiftModifier;
+  return QKeySequence(QKeyCombination(modifiers, code));
+}
+
 // The folder a song's file is in, or would be.
 std::filesystem::path FolderOf(const Song& song) { return song.file.empty() ? song.folder : song.file.parent_path(); }
 
@@ -42,7 +65,7 @@ bool IsTextFile(const QUrl& url) { return url.isLocalFile() && url.toLocalFile()
 
 }  // namespace
 
-ListWindow::ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget* parent)
+ListWindow::ListWindow(ListSession& session, ListNews& news, DesktopNotifier* notifier, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), notifier_(notifier) {
   setObjectName(QStringLiteral("downloadList"));
   setWindowTitle(FromUtf8Text(list_window::kTitle));
@@ -83,13 +106,12 @@ ListWindow::ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget*
   status_->setContentsMargins(8, 0, 8, 0);
 
   BuildActions();
-  for (const char* name : {"add", "startPause", "retry", "remove", "openFile", "openFolder", "retryAllFailed",
-                           "clearFinished", "settings", "watchClipboard"}) {
-    toolbar->addAction(Action(name));
+  for (const list_window::ActionRow& row : list_window::kActions) {
+    if (row.onToolbar) toolbar->addAction(Action(row.name));
   }
 
-  connect(&session_, &ListSession::changed, this, &ListWindow::Refresh);
-  connect(&session_, &ListSession::allEnded, this, &ListWindow::AllEnded);
+  connect(&news, &ListNews::changed, this, &ListWindow::Refresh);
+  connect(&news, &ListNews::allEnded, this, &ListWindow::AllEnded);
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     connect(clipboard, &QClipboard::dataChanged, this, &ListWindow::ClipboardChanged);
   }
@@ -99,48 +121,59 @@ ListWindow::ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget*
 
 ListWindow::~ListWindow() = default;
 
-QAction* ListWindow::MakeAction(const char* name, std::string_view caption, const QKeySequence& key) {
-  auto* action = new QAction(FromUtf8Text(caption), this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(key);
-  action->setShortcutContext(Qt::WindowShortcut);
-  if (!key.isEmpty()) action->setToolTip(FromUtf8Text(caption) + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + u')');
-  addAction(action);
-  return action;
-}
-
 void ListWindow::BuildActions() {
-  connect(MakeAction("add", list_window::kAdd, QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
-          &ListWindow::OpenAddDialog);
-  connect(MakeAction("startPause", list_window::kStartPause, QKeySequence(Qt::Key_Space)), &QAction::triggered,
-          this, &ListWindow::StartOrPause);
-  connect(MakeAction("retry", list_window::kRetry, QKeySequence(Qt::CTRL | Qt::Key_R)), &QAction::triggered, this,
-          [this] { session_.List().Retry(SelectedIds()); });
-  connect(MakeAction("remove", list_window::kRemove, QKeySequence(Qt::Key_Delete)), &QAction::triggered, this,
-          [this] { session_.List().Remove(SelectedIds()); });
-  connect(MakeAction("openFile", list_window::kOpenFile, QKeySequence(Qt::Key_Return)), &QAction::triggered, this,
-          &ListWindow::OpenFiles);
-  connect(MakeAction("openFolder", list_window::kOpenFolder, QKeySequence(Qt::CTRL | Qt::Key_O)),
-          &QAction::triggered, this, &ListWindow::OpenFolders);
-  connect(MakeAction("retryAllFailed", list_window::kRetryAllFailed, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)),
-          &QAction::triggered, this, [this] { session_.List().RetryAllFailed(); });
-  connect(MakeAction("clearFinished", list_window::kClearFinished, QKeySequence(Qt::CTRL | Qt::Key_K)),
-          &QAction::triggered, this, [this] { session_.List().ClearFinished(); });
-  connect(MakeAction("downloadAgain", list_window::kDownloadAgain, QKeySequence()), &QAction::triggered, this,
-          [this] { session_.List().DownloadAgain(SelectedIds()); });
-  connect(MakeAction("settings", list_window::kSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma)),
-          &QAction::triggered, this, &ListWindow::OpenSettings);
-  QAction* watch = MakeAction("watchClipboard", list_window::kWatchClipboard, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-  watch->setCheckable(true);
-  watch->setChecked(session_.Settings().watchClipboard);
-  connect(watch, &QAction::toggled, this, &ListWindow::WatchClipboard);
-  connect(MakeAction("paste", "", QKeySequence::Paste), &QAction::triggered, this, [this] {
-    if (const QClipboard* clipboard = QGuiApplication::clipboard()) AddText(clipboard->text());
-  });
+  for (const list_window::ActionRow& row : list_window::kActions) {
+    auto* action = new QAction(FromUtf8Text(row.caption), this);
+    action->setObjectName(FromUtf8Text(row.name));
+    QList<QKeySequence> keys;
+    for (const list_window::Key& key : row.keys) {
+      if (!key.Empty()) keys << QtKey(key);
+    }
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (!keys.isEmpty()) {
+      action->setToolTip(FromUtf8Text(row.caption) + QStringLiteral(" (") +
+                         keys.first().toString(QKeySequence::NativeText) + u')');
+    }
+    action->setCheckable(row.checkable);
+    addAction(action);
+    if (row.checkable) {
+      connect(action, &QAction::toggled, this, [this, which = row.action](bool on) {
+        if (which == list_window::Action::WatchClipboard) WatchClipboard(on);
+      });
+    } else {
+      connect(action, &QAction::triggered, this, [this, which = row.action] { Do(which); });
+    }
+  }
+  Action("watchClipboard")->setChecked(session_.Settings().watchClipboard);
 }
 
-QAction* ListWindow::Action(const char* name) const {
-  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+void ListWindow::Do(list_window::Action action) {
+  using list_window::Action;
+  switch (action) {
+    case Action::Add: OpenAddDialog(); return;
+    case Action::StartPause: StartOrPauseSongs(session_.List(), SelectedIds()); return;
+    case Action::Start: StartSongs(session_.List(), SelectedIds()); return;
+    case Action::Pause: session_.List().Pause(SelectedIds()); return;
+    case Action::Retry: session_.List().Retry(SelectedIds()); return;
+    case Action::DownloadAgain: session_.List().DownloadAgain(SelectedIds()); return;
+    case Action::Remove: session_.List().Remove(SelectedIds()); return;
+    case Action::OpenFile: OpenFiles(); return;
+    case Action::OpenFolder: OpenFolders(); return;
+    case Action::RetryAllFailed: session_.List().RetryAllFailed(); return;
+    case Action::ClearFinished: session_.List().ClearFinished(); return;
+    case Action::Settings: OpenSettings(); return;
+    case Action::WatchClipboard: return;  // a toggle: WatchClipboard
+    case Action::Paste:
+      if (const QClipboard* clipboard = QGuiApplication::clipboard()) AddText(clipboard->text());
+      return;
+    case Action::SelectAll: table_->selectAll(); return;
+  }
+}
+
+QAction* ListWindow::Action(std::string_view name) const {
+  return findChild<QAction*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                             Qt::FindDirectChildrenOnly);
 }
 
 void ListWindow::ShowList(std::optional<SongId> select) {
@@ -151,7 +184,25 @@ void ListWindow::ShowList(std::optional<SongId> select) {
   activateWindow();
 }
 
+void ListWindow::ShowBeside(std::optional<SongId> select) {
+  Refresh();
+  if (select) Select({*select});
+  QWidget* const active = QApplication::activeWindow();
+  if (!isVisible()) {
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // A platform that activates every window it shows says so in an event
+    // of its own; once it is in, the activation goes back to the window
+    // that had it, and that window's focus with it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (active != nullptr && active != this && QApplication::activeWindow() == this) active->activateWindow();
+  }
+  raise();
+}
+
 void ListWindow::Refresh() {
+  session_.ChangeSeen();
   const std::vector<SongId> selected = SelectedIds();
   const int rowsBefore = model_->rowCount();
   model_->Refresh(session_.List().Snapshot());
@@ -203,16 +254,6 @@ void ListWindow::OpenAddDialog() {
   dialog->open();
 }
 
-void ListWindow::StartOrPause() {
-  std::vector<SongId> start;
-  std::vector<SongId> pause;
-  for (const Song& song : SelectedSongs()) {
-    (IsActive(song.state) ? pause : start).push_back(song.id);
-  }
-  session_.List().Pause(pause);
-  session_.List().Start(start);
-}
-
 void ListWindow::OpenFiles() {
   for (const Song& song : SelectedSongs()) {
     if (song.state == SongState::Done && !song.file.empty()) open_(QUrl::fromLocalFile(FromPath(song.file)));
@@ -232,9 +273,9 @@ void ListWindow::OpenSettings() {
   auto* dialog = new ListSettingsDialog(session_.Settings(), session_.CanFinish(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
-    const std::string reason = session_.ApplySettings(dialog->Chosen());
+    const Failure failure = session_.ApplySettings(dialog->Chosen());
     Action("watchClipboard")->setChecked(session_.Settings().watchClipboard);
-    if (!reason.empty()) presentNotice_({QString::fromStdString(reason), windowTitle(), QMessageBox::Warning});
+    if (failure) presentNotice_({QString::fromStdString(*failure), windowTitle(), QMessageBox::Warning});
   });
   dialog->open();
 }
@@ -243,8 +284,9 @@ void ListWindow::WatchClipboard(bool on) {
   if (session_.Settings().watchClipboard == on) return;
   ListSettings settings = session_.Settings();
   settings.watchClipboard = on;
-  const std::string reason = session_.ApplySettings(settings);
-  if (!reason.empty()) presentNotice_({QString::fromStdString(reason), windowTitle(), QMessageBox::Warning});
+  if (const Failure failure = session_.ApplySettings(settings)) {
+    presentNotice_({QString::fromStdString(*failure), windowTitle(), QMessageBox::Warning});
+  }
 }
 
 void ListWindow::ClipboardChanged() {
@@ -298,12 +340,10 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
 void ListWindow::ShowRowMenu(const QPoint& at) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("rowMenu"));
-  for (const char* name : {"startPause", "retry", "downloadAgain", "remove", "", "openFile", "openFolder", "",
-                           "add", "retryAllFailed", "clearFinished"}) {
-    if (*name == '\0') {
-      menu.addSeparator();
-    } else {
-      menu.addAction(Action(name));
+  for (int group = 1; group <= list_window::kMenuGroups; ++group) {
+    if (group > 1) menu.addSeparator();
+    for (const list_window::ActionRow& row : list_window::kActions) {
+      if (row.menuGroup == group) menu.addAction(Action(row.name));
     }
   }
   menu.exec(table_->viewport()->mapToGlobal(at));

@@ -10,9 +10,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "download_list/download_list.h"
+#include "download_list/list_form.h"
 #include "download_list/song.h"
 #include "ui/add_links_dialog.h"
 #include "ui/link_opener.h"
@@ -26,20 +28,26 @@ namespace tunelark {
 
 class DesktopNotifier;
 class ListModel;
+class ListNews;
 class ListSession;
 
 class ListWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // `notifier` may be null: no desktop notices then.
-  ListWindow(ListSession& session, DesktopNotifier* notifier, QWidget* parent = nullptr);
+  // `news` is what `session` posts to. `notifier` may be null: no desktop
+  // notices then.
+  ListWindow(ListSession& session, ListNews& news, DesktopNotifier* notifier, QWidget* parent = nullptr);
   ~ListWindow() override;
 
   ListSession& Session() { return session_; }
 
   // Shown, raised and active, with the song `select` selected when given.
   void ShowList(std::optional<SongId> select = std::nullopt);
+  // Shown and raised with the song selected, the keyboard left where it
+  // is: the main window that handed the song over goes on taking the next
+  // address.
+  void ShowBeside(std::optional<SongId> select);
 
   // Every address of the text into the list, as the add dialog does; what
   // was added and what was skipped.
@@ -50,7 +58,7 @@ class ListWindow : public QWidget {
   void SetNoticePresenter(NoticePresenter presenter) { presentNotice_ = std::move(presenter); }
 
   // The actions, by the names tests and the main window look them up by.
-  QAction* Action(const char* name) const;
+  QAction* Action(std::string_view name) const;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -58,8 +66,8 @@ class ListWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* MakeAction(const char* name, std::string_view caption, const QKeySequence& key);
   void BuildActions();
+  void Do(list_window::Action action);
   void Refresh();
   void ShowRowMenu(const QPoint& at);
   std::vector<SongId> SelectedIds() const;
@@ -67,7 +75,6 @@ class ListWindow : public QWidget {
   void Select(const std::vector<SongId>& ids);
 
   void OpenAddDialog();
-  void StartOrPause();
   void OpenFiles();
   void OpenFolders();
   void OpenSettings();

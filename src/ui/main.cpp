@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
+#include <QTranslator>
 
 #include "ui/desktop_identity.h"
 #include "ui/desktop_notifier.h"
-#include "ui/list_session.h"
+#include "download_list/list_session.h"
+#include "ui/list_news.h"
 #include "ui/list_window.h"
 #include "ui/main_window.h"
 #include "ui/program_start.h"
+#include "ui/qt_chinese.h"
 #include "ui/run_until_closed.h"
 
 int main(int argc, char** argv) {
@@ -19,11 +22,17 @@ int main(int argc, char** argv) {
   // A start while the program runs hands its addresses over and ends.
   tunelark::ProgramStart start(QApplication::arguments());
   if (start.HandedOver()) return start.ExitCode();
-  // Declared first, so it goes last: the windows never outlive the list
-  // they show, and its songs stop only once the loop has ended.
-  tunelark::ListSession session(tunelark::DesktopListPlaces());
+  // Without Qt's translations its dialogs' buttons stay English; the
+  // program works the same.
+  QTranslator qtChinese;
+  tunelark::InstallQtChinese(qtChinese);
+  // Declared first, so they go last: the windows never outlive the list
+  // they show, and its songs stop only once the loop has ended; its news
+  // outlives it.
+  tunelark::ListNews news;
+  tunelark::ListSession session(tunelark::UserListPlaces(), news.Poster());
   tunelark::DesktopNotifier notifier(QDBusConnection::sessionBus(), tunelark::OpenWithDesktop);
-  tunelark::ListWindow list(session, &notifier);
+  tunelark::ListWindow list(session, news, &notifier);
   // The window lives on the stack until the loop has ended, so a resolve
   // that was paused when the window closed unwinds over a live object.
   tunelark::MainWindow window;

@@ -9,14 +9,13 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "download/download.h"
 #include "download_list/list_window_texts.h"
 #include "download_list/song_row_text.h"
-#include "save/save_texts.h"
-#include "save/song_saving.h"
+#include "form/save_texts.h"
+#include "form/song_of_boxes.h"
 #include "text/utf8_path.h"
 #include "ui/edge_text.h"
-#include "ui/list_session.h"
+#include "download_list/list_session.h"
 #include "ui/list_window.h"
 #include "ui/main_window.h"
 #include "ui/site_list.h"
@@ -88,26 +87,20 @@ void MainWindow::ShowDownloadMenu(const QPoint& at) {
 }
 
 std::optional<ResolvedSong> MainWindow::ShownSong() {
+  const std::string page = url_->text().toStdString();
+  const std::string title = title_->text().toStdString();
   const std::string address = ToProgramText(download_->text());
-  if (!IsDownloadableAddress(address)) {
+  std::optional<ResolvedSong> song = form::SongOfBoxes({page, mode_->currentIndex(), title, address});
+  if (!song) {
     presentNotice_({FromProgramText(save::kNoAudioAddress), FromProgramText(kDefaultNoticeTitle),
                     QMessageBox::Critical});
-    return std::nullopt;
   }
-  ResolvedSong song;
-  song.playPage = url_->text().trimmed().toStdString();
-  // A play page edited away still leaves the song a key of its own.
-  if (song.playPage.empty()) song.playPage = address;
-  song.siteRow = mode_->currentIndex();
-  song.title = title_->text().toStdString();
-  song.audioAddress = address;
   return song;
 }
 
 void MainWindow::PutIntoList(ResolvedSong song) {
   if (list_ == nullptr) return;
-  const std::optional<SongId> added = list_->Session().List().AddResolved(std::move(song));
-  list_->ShowList(added);
+  list_->ShowBeside(list_->Session().List().AddResolved(std::move(song)));
 }
 
 void MainWindow::SaveSong() {

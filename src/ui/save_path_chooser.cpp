@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "save/save_texts.h"
+#include "form/save_texts.h"
 #include "ui/edge_text.h"
 
 namespace tunelark {

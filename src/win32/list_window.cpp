@@ -17,7 +17,9 @@
 #include "text/code_page_win32.h"
 #include "win32/address_drop_target.h"
 #include "win32/clipboard_text.h"
-#include "win32/list_actions.h"
+#include "download_list/list_commands.h"
+#include "download_list/list_form.h"
+#include "win32/list_news.h"
 #include "win32/list_dialogs.h"
 #include "win32/program_window_class.h"
 #include "win32/tray_balloon.h"
@@ -54,10 +56,38 @@ std::string CellText(const Song& song, int column) {
   }
 }
 
+using list_window::Action;
+using list_window::ActionRow;
+using list_window::KeyCode;
+
+// Each action's command: its place in the form's enumeration, after the
+// ids of the window's own controls.
+constexpr int kFirstActionId = 200;
+constexpr int CommandOf(Action action) { return kFirstActionId + static_cast<int>(action); }
+
+WORD VirtualKey(const list_window::Key& key) {
+  switch (key.code) {
+    case KeyCode::None: return 0;
+    case KeyCode::Letter: return static_cast<WORD>(key.letter);
+    case KeyCode::Space: return VK_SPACE;
+    case KeyCode::Enter: return VK_RETURN;
+    case KeyCode::Delete: return VK_DELETE;
+    case KeyCode::Insert: return VK_INSERT;
+    case KeyCode::Comma: return VK_OEM_COMMA;
+    case KeyCode::F5: return VK_F5;
+    case KeyCode::F6: return VK_F6;
+  }
+  return 0;
+}
+
 HACCEL MakeKeys() {
   std::vector<ACCEL> keys;
-  for (const ListAction& action : kListActions) {
-    keys.push_back({static_cast<BYTE>(FVIRTKEY | action.modifiers), action.key, static_cast<WORD>(action.id)});
+  for (const ActionRow& row : list_window::kActions) {
+    for (const list_window::Key& key : row.keys) {
+      if (key.Empty()) continue;
+      const BYTE modifiers = static_cast<BYTE>(FVIRTKEY | (key.ctrl ? FCONTROL : 0) | (key.shift ? FSHIFT : 0));
+      keys.push_back({modifiers, VirtualKey(key), static_cast<WORD>(CommandOf(row.action))});
+    }
   }
   return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
@@ -83,9 +113,12 @@ bool ListWindow::Create(HINSTANCE instance) {
   if (window_ == nullptr) return false;
   keys_ = MakeKeys();
   balloon_ = std::make_unique<TrayBalloon>(window_);
-  session_ = std::make_unique<ListSession>(window_);
+  session_ = std::make_unique<ListSession>(UserListPlaces(), PosterTo(window_));
   SetWatching(session_->Settings().watchClipboard);
-  if (std::optional<std::string> notice = session_->TakeStartNotice()) SayNotice(*notice);
+  // Every damaged file is named, on the one notice line.
+  std::string notices;
+  for (const std::string& notice : session_->TakeStartNotices()) notices += (notices.empty() ? "" : " ") + notice;
+  if (!notices.empty()) SayNotice(notices);
   Refresh();
   return true;
 }
@@ -96,6 +129,11 @@ void ListWindow::Show() {
   SetFocus(view_);
 }
 
+void ListWindow::ShowBeside() {
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 std::optional<SongId> ListWindow::AddResolved(ResolvedSong song) {
   std::optional<SongId> id = session_->List().AddResolved(std::move(song));
   Refresh();
@@ -103,8 +141,7 @@ std::optional<SongId> ListWindow::AddResolved(ResolvedSong song) {
 }
 
 std::size_t ListWindow::Unfinished() const {
-  const ListCounts counts = session_->List().Counts();
-  return counts.downloading + counts.queued;
+  return session_->UnfinishedCount();
 }
 
 bool ListWindow::TakeKey(MSG& message) {
@@ -127,14 +164,17 @@ void ListWindow::CreateControls() {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
   HDC dc = GetDC(window_);
   SelectObject(dc, Font());
-  for (const ListAction& action : kListActions) {
-    if (!action.button) continue;
-    const std::wstring caption = Wide(action.caption);
+  for (const ActionRow& row : list_window::kActions) {
+    if (!row.onToolbar) continue;
+    const std::wstring caption = Wide(row.caption);
     SIZE size{};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                  0, 0, size.cx + 20, kButtonHeight, window_,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(action.id)), instance, nullptr);
+    // A toggle stays pressed in while it is on.
+    const DWORD kind = row.checkable ? (BS_AUTOCHECKBOX | BS_PUSHLIKE) : BS_PUSHBUTTON;
+    HWND button = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, 0, 0,
+                                  size.cx + 20, kButtonHeight, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandOf(row.action))), instance,
+                                  nullptr);
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
     buttons_.push_back(button);
   }
@@ -262,40 +302,32 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ListWindow::OnAction(int id) {
+  if (id < kFirstActionId || id >= kFirstActionId + static_cast<int>(std::size(list_window::kActions))) return;
   DownloadList& list = session_->List();
-  switch (id) {
-    case kAddAction:
+  switch (static_cast<Action>(id - kFirstActionId)) {
+    case Action::Add:
       if (std::optional<std::string> text = AskForAddresses(window_)) AddText(*text);
       break;
-    case kStartAction: {
-      // Start queues paused and failed songs; a finished one is fetched anew.
-      std::vector<SongId> again;
-      for (SongId song : Selected()) {
-        const std::optional<Song> found = list.Find(song);
-        if (found && (found->state == SongState::Done || found->state == SongState::Skipped)) again.push_back(song);
-      }
-      list.Start(Selected());
-      list.DownloadAgain(again);
-      break;
-    }
-    case kPauseAction: list.Pause(Selected()); break;
-    case kRetryAction: list.Retry(Selected()); break;
-    case kRemoveAction: list.Remove(Selected()); break;
-    case kOpenFileAction: OpenSelected(false); break;
-    case kOpenFolderAction: OpenSelected(true); break;
-    case kRetryFailedAction: list.RetryAllFailed(); break;
-    case kClearFinishedAction: list.ClearFinished(); break;
-    case kSettingsAction: ChangeSettings(); break;
-    case kPasteAction: AddText(Utf16ToUtf8(ClipboardText())); break;
-    case kSelectAllAction: ListView_SetItemState(view_, -1, LVIS_SELECTED, LVIS_SELECTED); break;
-    case kWatchClipboardAction: {
+    case Action::StartPause: StartOrPauseSongs(list, Selected()); break;
+    case Action::Start: StartSongs(list, Selected()); break;
+    case Action::Pause: list.Pause(Selected()); break;
+    case Action::Retry: list.Retry(Selected()); break;
+    case Action::DownloadAgain: list.DownloadAgain(Selected()); break;
+    case Action::Remove: list.Remove(Selected()); break;
+    case Action::OpenFile: OpenSelected(false); break;
+    case Action::OpenFolder: OpenSelected(true); break;
+    case Action::RetryAllFailed: list.RetryAllFailed(); break;
+    case Action::ClearFinished: list.ClearFinished(); break;
+    case Action::Settings: ChangeSettings(); break;
+    case Action::Paste: AddText(Utf16ToUtf8(ClipboardText())); break;
+    case Action::SelectAll: ListView_SetItemState(view_, -1, LVIS_SELECTED, LVIS_SELECTED); break;
+    case Action::WatchClipboard: {
       ListSettings settings = session_->Settings();
       settings.watchClipboard = !watching_;
-      if (Failure failure = session_->ChangeSettings(settings)) SayNotice(*failure);
+      if (Failure failure = session_->ApplySettings(settings)) SayNotice(*failure);
       SetWatching(settings.watchClipboard);
       break;
     }
-    default: return;
   }
   Refresh();
 }
@@ -396,11 +428,16 @@ void ListWindow::ShowRowMenu(LPARAM at) {
     ClientToScreen(view_, &point);
   }
   HMENU menu = CreatePopupMenu();
-  for (const ListAction& action : kListActions) {
-    if (action.id == kPasteAction || action.id == kSettingsAction) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    const bool checked = action.id == kWatchClipboardAction && watching_;
-    const std::wstring caption = Wide(std::string(action.caption) + "\t" + std::string(action.keyName));
-    AppendMenuW(menu, MF_STRING | (checked ? MF_CHECKED : 0), static_cast<UINT_PTR>(action.id), caption.c_str());
+  for (int group = 1; group <= list_window::kMenuGroups; ++group) {
+    if (group > 1) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (const ActionRow& row : list_window::kActions) {
+      if (row.menuGroup != group) continue;
+      const bool checked = row.action == Action::WatchClipboard && watching_;
+      std::string caption(row.caption);
+      if (!row.keys[0].Empty()) caption += "\t" + list_window::KeyText(row.keys[0]);
+      AppendMenuW(menu, MF_STRING | (checked ? MF_CHECKED : 0), static_cast<UINT_PTR>(CommandOf(row.action)),
+                  Wide(caption).c_str());
+    }
   }
   const auto chosen = static_cast<int>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr));
@@ -420,6 +457,8 @@ void ListWindow::AddDroppedFiles(HDROP drop) {
 }
 
 void ListWindow::SetWatching(bool watch) {
+  const int button = CommandOf(Action::WatchClipboard);
+  CheckDlgButton(window_, button, watch ? BST_CHECKED : BST_UNCHECKED);
   if (watch == watching_) return;
   watching_ = watch;
   if (watch) {
@@ -445,7 +484,7 @@ void ListWindow::OnClipboardChange() {
 void ListWindow::ChangeSettings() {
   const std::optional<ListSettings> chosen = AskForSettings(window_, session_->Settings());
   if (!chosen) return;
-  if (Failure failure = session_->ChangeSettings(*chosen)) SayNotice(*failure);
+  if (Failure failure = session_->ApplySettings(*chosen)) SayNotice(*failure);
   SetWatching(chosen->watchClipboard);
 }
 

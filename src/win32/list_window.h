@@ -16,7 +16,7 @@
 
 #include "download_list/download_list.h"
 #include "win32/address_drop_target.h"
-#include "win32/list_session.h"
+#include "download_list/list_session.h"
 #include "win32/tray_balloon.h"
 
 namespace tunelark::win32 {
@@ -36,7 +36,11 @@ class ListWindow {
   // Creates the window hidden and the list behind it, which goes on with
   // the songs the last run left under way. False when it cannot.
   bool Create(HINSTANCE instance);
+  // Shown, restored, in front and active, the keyboard in the list.
   void Show();
+  // Shown and in front, the keyboard left where it is: the main window that
+  // handed a song over goes on taking the next address.
+  void ShowBeside();
   // Out of sight while the program ends and the list lets its songs go.
   void Hide() { ShowWindow(window_, SW_HIDE); }
 

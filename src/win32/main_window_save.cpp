@@ -5,11 +5,10 @@
 
 #include <string>
 
-#include "download/download.h"
 #include "download_list/list_window_texts.h"
 #include "download_list/song_row_text.h"
-#include "save/save_texts.h"
-#include "save/song_saving.h"
+#include "form/save_texts.h"
+#include "form/song_of_boxes.h"
 #include "text/code_page_win32.h"
 #include "win32/main_window.h"
 #include "win32/wide_text.h"
@@ -107,17 +106,12 @@ void MainWindow::ShowDownloadMenu(LPARAM at) {
 }
 
 std::optional<ResolvedSong> MainWindow::SongOfBoxes() {
-  const std::string address = ControlText(download_);
-  if (!IsDownloadableAddress(address)) {
-    ShowNoticeBox(FromProgramText(save::kNoAudioAddress), StopIcon, kDefaultNoticeTitle);
-    return std::nullopt;
-  }
-  ResolvedSong song;
-  song.playPage = ControlText(url_);
-  song.siteRow = ReadSiteSelection();
+  const std::string page = ControlText(url_);
   // The title as the box shows it, every character kept.
-  song.title = Utf16ToUtf8(ControlWideText(title_));
-  song.audioAddress = address;
+  const std::string title = Utf16ToUtf8(ControlWideText(title_));
+  const std::string address = ControlText(download_);
+  std::optional<ResolvedSong> song = form::SongOfBoxes({page, ReadSiteSelection(), title, address});
+  if (!song) ShowNoticeBox(FromProgramText(save::kNoAudioAddress), StopIcon, kDefaultNoticeTitle);
   return song;
 }
 
@@ -130,14 +124,14 @@ void MainWindow::SaveSong() {
   song->folder = chosen->parent_path();
   song->chosenName = Utf16ToUtf8(chosen->filename().wstring());
   list_.AddResolved(std::move(*song));
-  list_.Show();
+  list_.ShowBeside();
 }
 
 void MainWindow::AddSongToList() {
   std::optional<ResolvedSong> song = SongOfBoxes();
   if (!song) return;
   list_.AddResolved(std::move(*song));
-  list_.Show();
+  list_.ShowBeside();
 }
 
 bool MainWindow::MayClose() {

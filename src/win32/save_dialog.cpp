@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "text/utf8_path.h"
-#include "save/save_texts.h"
+#include "form/save_texts.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {

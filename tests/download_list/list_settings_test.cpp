@@ -89,26 +89,57 @@ TEST_F(ListSettingsTest, UnknownKeysAndMissingOnesLeaveTheRest) {
   EXPECT_FALSE(loaded.settings.watchClipboard);
 }
 
-TEST_F(ListSettingsTest, ABadFileGivesTheDefaultsAndIsKeptAside) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"songs_at_once=9\n", "songs at once"},
-      {"songs_at_once=two\n", "songs at once"},
-      {"watch_clipboard=yes\n", "clipboard"},
-      {"file_name_template=%(artist)s\n", "template"},
-      {"folder=\n", "empty folder"},
-      {"just words\n", "without"},
+// A line the reader cannot take costs only its own setting: the others
+// are read, the file stays where it is, and the notice names the line.
+TEST_F(ListSettingsTest, ABadLineIsNamedAndTheRestIsTaken) {
+  struct Case {
+    const char* line;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"songs_at_once=11", "songs at once"},
+      {"songs_at_once=two", "songs at once"},
+      {"watch_clipboard=yes", "clipboard"},
+      {"file_name_template=%(artist)s", "template"},
+      {"folder=", "empty folder"},
+      {"just words", "without"},
   };
   const std::filesystem::path file = config_ / kSettingsFileName;
-  for (const auto& [text, why] : cases) {
-    std::ofstream(file) << "watch_clipboard=true\n" << text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string("folder=/srv/歌曲\n") + c.line + "\nsongs_at_once=7\nwatch_clipboard=true\n";
+    std::ofstream(file) << text;
     const LoadedSettings loaded = LoadSettings(file);
-    ASSERT_TRUE(loaded.notice) << text;
-    EXPECT_NE(loaded.notice->find(why), std::string::npos) << *loaded.notice;
-    EXPECT_FALSE(loaded.settings.watchClipboard) << text;
-    EXPECT_EQ(loaded.settings.songsAtOnce, kDefaultSongsAtOnce);
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(ReadBytes(config_ / "tunelark.conf.bad"), "watch_clipboard=true\n" + text);
+    ASSERT_TRUE(loaded.notice);
+    EXPECT_NE(loaded.notice->find(std::string("line 2 \"") + c.line + "\""), std::string::npos) << *loaded.notice;
+    EXPECT_NE(loaded.notice->find(c.why), std::string::npos) << *loaded.notice;
+    EXPECT_EQ(loaded.settings.folder, std::filesystem::path("/srv/歌曲"));
+    EXPECT_EQ(loaded.settings.songsAtOnce, 7);
+    EXPECT_TRUE(loaded.settings.watchClipboard);
+    EXPECT_EQ(ReadBytes(file), text);
+    EXPECT_FALSE(std::filesystem::exists(config_ / "tunelark.conf.bad"));
   }
+}
+
+TEST_F(ListSettingsTest, SectionHeadersAndBlanksAroundKeysAreTaken) {
+  const std::filesystem::path file = config_ / kSettingsFileName;
+  std::ofstream(file) << "[General]\r\n  songs_at_once = 6 \r\n; old comment\r\nwatch_clipboard=true\r\n";
+  const LoadedSettings loaded = LoadSettings(file);
+  EXPECT_FALSE(loaded.notice) << *loaded.notice;
+  EXPECT_EQ(loaded.settings.songsAtOnce, 6);
+  EXPECT_TRUE(loaded.settings.watchClipboard);
+}
+
+TEST_F(ListSettingsTest, SeveralBadLinesAreEachNamed) {
+  const std::filesystem::path file = config_ / kSettingsFileName;
+  std::ofstream(file) << "songs_at_once=0\nformat=mp3\nwatch_clipboard=1\n";
+  const LoadedSettings loaded = LoadSettings(file);
+  ASSERT_TRUE(loaded.notice);
+  EXPECT_NE(loaded.notice->find("line 1 \"songs_at_once=0\""), std::string::npos) << *loaded.notice;
+  EXPECT_NE(loaded.notice->find("line 3 \"watch_clipboard=1\""), std::string::npos) << *loaded.notice;
+  EXPECT_EQ(loaded.notice->find("line 2"), std::string::npos) << *loaded.notice;
+  EXPECT_EQ(loaded.settings.songsAtOnce, kDefaultSongsAtOnce);
+  EXPECT_EQ(loaded.settings.finish.format, SongFormat::Mp3);
 }
 
 }  // namespace

@@ -30,7 +30,11 @@ TEST(SongRowTextTest, StateSaysWhyAFailureFailedAndCarriesTheNotices) {
       {WithState(SongState::Downloading), "下载中"},
       {WithState(SongState::Paused), "已暂停"},
       {WithState(SongState::Done), "完成"},
-      {WithState(SongState::Failed, "the server answered with status 404"), "失败：the server answered with status 404"},
+      // The windows say why in Chinese, the values as they came.
+      {WithState(SongState::Failed, "the server answered with status 404"), "失败：服务器返回状态 404"},
+      {WithState(SongState::Failed, "cannot download http://a.cn/1.mp3: connection refused"),
+       "失败：无法下载 http://a.cn/1.mp3：连接被拒绝"},
+      {WithState(SongState::Failed, "a reason no table knows"), "失败：a reason no table knows"},
       {WithState(SongState::Skipped, "已下载"), "已下载"},
       // A notice of several lines stands on the row by its first.
       {WithState(SongState::Done, "", {{"直接复制到迅雷下载\r\n文件名修改为xxx.mp3即可", "信息："}}),
@@ -40,7 +44,7 @@ TEST(SongRowTextTest, StateSaysWhyAFailureFailedAndCarriesTheNotices) {
       {Converting(1.5), "转换中 100%"},
   };
   for (const auto& c : cases) EXPECT_EQ(SongStateText(c.song), c.text);
-  EXPECT_EQ(SongNoticesText(cases[7].song), "信息： 直接复制到迅雷下载\r\n文件名修改为xxx.mp3即可");
+  EXPECT_EQ(SongNoticesText(cases[9].song), "信息： 直接复制到迅雷下载\r\n文件名修改为xxx.mp3即可");
 }
 
 TEST(SongRowTextTest, SizeSpeedAndProgress) {

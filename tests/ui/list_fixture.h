@@ -21,7 +21,8 @@
 #include "loopback_server.h"
 #include "scratch_folder.h"
 #include "text/utf8_path.h"
-#include "ui/list_session.h"
+#include "download_list/list_session.h"
+#include "ui/list_news.h"
 #include "ui/list_window.h"
 
 namespace tunelark::testing {
@@ -37,8 +38,8 @@ class ListFixture {
   ~ListFixture() { Stop(); }
 
   void Start(DesktopNotifier* notifier = nullptr) {
-    session_ = std::make_unique<ListSession>(DesktopListPlaces());
-    list_ = std::make_unique<ListWindow>(*session_, notifier);
+    session_ = std::make_unique<ListSession>(UserListPlaces(), news_.Poster());
+    list_ = std::make_unique<ListWindow>(*session_, news_, notifier);
     list_->SetFileOpener([this](const QUrl& url) { openedFiles_.push_back(url); });
     list_->SetNoticePresenter([this](const Notice& notice) { listNotices_.push_back(notice); });
   }
@@ -81,6 +82,7 @@ class ListFixture {
   const ScopedEnv configHome_{"XDG_CONFIG_HOME", PathUtf8(config_)};
   ListSongHost host_;
   const ScopedEnv proxy_{"http_proxy", host_.ProxyUrl()};
+  ListNews news_;
   std::unique_ptr<ListSession> session_;
   std::unique_ptr<ListWindow> list_;
   std::vector<QUrl> openedFiles_;

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "download/download_limits.h"
+#include "download_list/list_form.h"
 #include "download_list/state_file.h"
 #include "list_fixture.h"
 #include "ui/add_links_dialog.h"
@@ -96,7 +97,7 @@ TEST_F(ListWindowTest, CtrlVAddsEveryAddressOfTheClipboardAndSaysWhatItSkipped) 
   // no audio.
   EXPECT_EQ(Cell(2, ListModel::Site), QString::fromUtf8("网页"));
   EXPECT_EQ(Cell(2, ListModel::State),
-            QString::fromUtf8("失败：no audio address found in http://www.example.com/a.htm"));
+            QString::fromUtf8("失败：在 http://www.example.com/a.htm 中没有找到音频地址"));
 
   // Pasting the same again adds nothing and says so.
   Key(Qt::Key_V, Qt::ControlModifier);
@@ -218,6 +219,31 @@ TEST_F(ListWindowTest, OpenFileAndItsFolder) {
   ASSERT_EQ(openedFiles_.size(), 2U);
   EXPECT_EQ(fs::path(openedFiles_[0].toLocalFile().toStdString()), music_ / ListSongHost::FileName(1));
   EXPECT_EQ(fs::path(openedFiles_[1].toLocalFile().toStdString()), music_);
+}
+
+// Every key of the form reaches its action: two actions on one key, or a
+// key the table view keeps for itself, would leave it dead.
+TEST_F(ListWindowTest, EveryKeyOfTheFormTriggersItsAction) {
+  for (const list_window::ActionRow& row : list_window::kActions) {
+    for (const list_window::Key& key : row.keys) {
+      if (key.Empty()) continue;
+      SCOPED_TRACE(std::string(row.name) + " " + list_window::KeyText(key));
+      QAction* action = list_->Action(row.name);
+      ASSERT_NE(action, nullptr);
+      int triggered = 0;
+      const QMetaObject::Connection counting =
+          QObject::connect(action, &QAction::triggered, [&triggered] { ++triggered; });
+      ShowActive();
+      const QKeySequence sequence = action->shortcuts().value(&key == &row.keys[0] ? 0 : 1);
+      ASSERT_EQ(sequence.count(), 1);
+      QTest::keyClick(Table(), sequence[0].key(), sequence[0].keyboardModifiers());
+      QObject::disconnect(counting);
+      EXPECT_EQ(triggered, 1);
+      // The dialogs some of them open are answered no.
+      while (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+      QApplication::processEvents();
+    }
+  }
 }
 
 TEST_F(ListWindowTest, EveryActionIsOnTheToolbarAndTheRowMenuHasTheSongActions) {

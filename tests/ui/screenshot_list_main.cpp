@@ -12,7 +12,8 @@
 #include "list_song_host.h"
 #include "screenshot_pose.h"
 #include "text/utf8_path.h"
-#include "ui/list_session.h"
+#include "download_list/list_session.h"
+#include "ui/list_news.h"
 #include "ui/list_window.h"
 
 namespace {
@@ -38,12 +39,13 @@ int main(int argc, char** argv) {
   ListSongHost host;
   qputenv("http_proxy", QByteArray::fromStdString(host.ProxyUrl()));
 
-  tunelark::ListSession session({root / "state", root / "config"});
+  tunelark::ListNews news;
+  tunelark::ListSession session({root / "state", root / "config"}, news.Poster());
   tunelark::ListSettings settings = session.Settings();
   settings.folder = root / "Music";
   settings.songsAtOnce = 1;
   session.ApplySettings(settings);
-  tunelark::ListWindow list(session, nullptr);
+  tunelark::ListWindow list(session, news, nullptr);
   list.ShowList();
   if (!QTest::qWaitForWindowExposed(&list, 10000)) {
     std::fprintf(stderr, "the window was never shown\n");

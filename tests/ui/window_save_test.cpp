@@ -121,6 +121,26 @@ TEST_F(SaveTest, CtrlDAddsTheSongWithTheListsFolderAndNameWithoutADialog) {
   EXPECT_EQ(ReadBytes(music_ / "Night Drive.mp3"), host_.Bytes());
 }
 
+// The list comes up beside the main window without taking the keyboard:
+// the next address typed goes into the main window's box, not the list.
+TEST_F(SaveTest, CtrlDAndCtrlSShowTheListAndLeaveTheKeyboardInTheAddressBox) {
+  answer_ = Utf8(PathUtf8(music_ / "kept.mp3"));
+  for (Qt::Key key : {Qt::Key_D, Qt::Key_S}) {
+    SCOPED_TRACE(key == Qt::Key_D ? "Ctrl+D" : "Ctrl+S");
+    list_->hide();
+    Resolved(key == Qt::Key_D ? 6 : 7, "Beside");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), 5000));
+    Find<QLineEdit>("Url")->setFocus();
+    QTest::keyClick(Find<QLineEdit>("Url"), key, Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_TRUE(list_->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), window_.get());
+    EXPECT_EQ(FocusName(), QStringLiteral("Url"));
+  }
+  EXPECT_EQ(Songs().size(), 2u);
+}
+
 TEST_F(SaveTest, DownloadsMenuSavesAddsAndShowsTheList) {
   Resolved(4, "Menu Song");
   auto* download = Find<QLineEdit>("Download");

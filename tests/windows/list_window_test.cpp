@@ -24,7 +24,7 @@
 #include "resolver/resolver_view.h"
 #include "resolver/site_table.h"
 #include "running_window.h"
-#include "save/save_texts.h"
+#include "form/save_texts.h"
 #include "scratch_folder.h"
 #include "site_rows.h"
 #include "win32/list_dialogs.h"
@@ -242,7 +242,7 @@ TEST_F(WindowDriverList, WhatCannotBeFetchedSaysWhy) {
   // A host that fails: the row says why.
   Resolved(program, broken.BaseUrl() + "/a.mp3");
   program.PressCtrl('D');
-  EXPECT_TRUE(StateIs(program, 0, L"失败：the server answered with status 500"))
+  EXPECT_TRUE(StateIs(program, 0, L"失败：服务器返回状态 500"))
       << ::testing::PrintToString(program.Cell(0, ListColumn::State));
   EXPECT_EQ(program.Notices().size(), 2U) << "a failed song shows no message box";
 }
@@ -262,7 +262,7 @@ TEST_F(WindowDriverList, CtrlVInTheListAddsEveryAddressOfTheClipboard) {
   EXPECT_EQ(program.ListLine(kNoticeLineId), L"已跳过 1 个重复的地址");
   // An address of no known site goes to the generic finder; this page has
   // no audio.
-  EXPECT_TRUE(StateIs(program, 1, L"失败：no audio address found in http://www.example.org/song/1.html"));
+  EXPECT_TRUE(StateIs(program, 1, L"失败：在 http://www.example.org/song/1.html 中没有找到音频地址"));
   EXPECT_EQ(program.Cell(1, ListColumn::Site), L"网页");
 }
 

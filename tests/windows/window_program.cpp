@@ -9,7 +9,7 @@
 #include <iterator>
 #include <thread>
 
-#include "save/save_texts.h"
+#include "form/save_texts.h"
 
 namespace tunelark::win32 {
 

@@ -1,6 +1,7 @@
-#include "ui/list_session.h"
+#include "download_list/list_session.h"
 
 #include <cstdio>
+#include <system_error>
 #include <utility>
 
 #include "download_list/state_file.h"
@@ -8,37 +9,30 @@
 #include "platform/user_folders.h"
 
 namespace tunelark {
-namespace {
 
-// Progress comes at most every kProgressNoticeInterval per song; with many
-// songs moving, one repaint serves all of them.
-constexpr int kCoalesceMs = 60;
+ListPlaces UserListPlaces() { return {StateFolder(), ConfigFolder()}; }
 
-}  // namespace
-
-ListPlaces DesktopListPlaces() { return {StateFolder(), ConfigFolder()}; }
-
-ListSession::ListSession(const ListPlaces& places, QObject* parent)
-    : QObject(parent),
+ListSession::ListSession(const ListPlaces& places, ListNewsPoster poster)
+    : poster_(std::move(poster)),
       stateFile_(places.stateFolder / kStateFileName),
       settingsFile_(places.configFolder / kSettingsFileName),
       canFinish_(FinishingInstalled()) {
+  std::error_code ignored;
+  std::filesystem::create_directories(places.stateFolder, ignored);
   LoadedSettings loaded = LoadSettings(settingsFile_);
   settings_ = std::move(loaded.settings);
-  if (loaded.notice) startNotices_.push_back(*loaded.notice);
+  if (loaded.notice) startNotices_.push_back(std::move(*loaded.notice));
   if (std::optional<std::string> reason = archive_.Load(places.stateFolder / kListArchiveFileName)) {
-    startNotices_.push_back(*reason);
+    startNotices_.push_back(std::move(*reason));
   }
 
-  coalesce_.setSingleShot(true);
-  coalesce_.setInterval(kCoalesceMs);
-  connect(&coalesce_, &QTimer::timeout, this, &ListSession::changed);
-
   ListHooks hooks;
-  hooks.changed = [this] { ChangedFromAnyThread(); };
+  hooks.changed = [this] {
+    if (closing_ || changePosted_.exchange(true)) return;
+    if (poster_.changed) poster_.changed();
+  };
   hooks.allEnded = [this](std::size_t done, std::size_t failed) {
-    if (closing_) return;
-    QMetaObject::invokeMethod(this, [this, done, failed] { emit allEnded(done, failed); }, Qt::QueuedConnection);
+    if (!closing_ && poster_.allEnded) poster_.allEnded(done, failed);
   };
   hooks.save = [this](const std::vector<Song>& songs) {
     // The list goes on without its file; the next save tries again.
@@ -52,7 +46,7 @@ ListSession::ListSession(const ListPlaces& places, QObject* parent)
   list_->SetFinish(FinishOf(settings_));
 
   RestoredList restored = LoadStateFile(stateFile_);
-  if (restored.notice) startNotices_.push_back(*restored.notice);
+  if (restored.notice) startNotices_.push_back(std::move(*restored.notice));
   if (!restored.songs.empty()) list_->Restore(std::move(restored.songs));
 }
 
@@ -61,25 +55,15 @@ ListSession::~ListSession() {
   list_.reset();
 }
 
-void ListSession::ChangedFromAnyThread() {
-  if (closing_ || changePending_.exchange(true)) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        changePending_ = false;
-        if (!coalesce_.isActive()) coalesce_.start();
-      },
-      Qt::QueuedConnection);
-}
-
-std::string ListSession::ApplySettings(const ListSettings& settings) {
+Failure ListSession::ApplySettings(const ListSettings& settings) {
   settings_ = settings;
   list_->SetFolder(settings_.folder);
   list_->SetSongsAtOnce(settings_.songsAtOnce);
   list_->SetNameTemplate(settings_.nameTemplate);
   list_->SetFinish(FinishOf(settings_));
-  const Failure failure = SaveSettings(settingsFile_, settings_);
-  return failure ? *failure : std::string();
+  std::error_code ignored;
+  std::filesystem::create_directories(settingsFile_.parent_path(), ignored);
+  return SaveSettings(settingsFile_, settings_);
 }
 
 SongAudioChoice ListSession::FinishOf(const ListSettings& settings) const {
