@@ -22,7 +22,7 @@ constexpr std::array kRows{
     &kCannotRename,       &kCannotMakeFolder,    &kNoAudioAddress,        &kCannotFetchPage,
     &kCannotDownload,     &kNotPlayable,         &kCannotConvert,         &kCannotAddToArchive,
     &kCannotAddToArchiveAtAll,
-    &kNoAudioFormat,      &kCutShort,            &kProtectedWma,          &kStreamsUnreadable,
+    &kNoAudioFormat,      &kNoAudioFormatAtAll,  &kCutShort,            &kProtectedWma,          &kStreamsUnreadable,
     &kNoAudioStream,      &kDoesNotDecode,       &kCannotCreateConverted, &kCannotWriteFile,
     &kCannotWriteReplayGain, &kModuleMissing,    &kBuildCannotConvert,
 };

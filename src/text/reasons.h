@@ -67,6 +67,7 @@ inline constexpr ReasonRow kCannotAddToArchiveAtAll{"cannot add to the download 
 
 // Finishing a song.
 inline constexpr ReasonRow kNoAudioFormat{"no audio format recognised (%s)", "无法识别音频格式（%s）"};
+inline constexpr ReasonRow kNoAudioFormatAtAll{"no audio format recognised", "无法识别音频格式"};
 inline constexpr ReasonRow kCutShort{"the song is cut short: %s s of %s s", "歌曲不完整：只有 %s 秒，应有 %s 秒"};
 inline constexpr ReasonRow kProtectedWma{"it is a protected WMA (DRM), which only its licence opens",
                                          "这是受保护的 WMA（DRM），只有它的许可证才能打开"};

@@ -415,7 +415,8 @@ TEST_F(CliFinishTest, ASongThatDoesNotPlayIsKeptAsItCameAndTheRunSaysWhy) {
       // A hot-link refusal that does not open like a web page, so the
       // download takes it for audio.
       {"HTML under an .mp3 name", kCcc333Row, "<title>403</title><p>\xe7\xa6\x81\xe6\xad\xa2\xe7\x9b\x97\xe9\x93\xbe</p>" + std::string(4096, ' '),
-       {"-x"}, "no audio format recognised"},
+       // FFmpeg's errno text for bytes of no format would only mislead.
+       {"-x"}, "no audio format recognised; the download is kept as it came"},
       {"random bytes", kCcc333Row, RandomBytes(64 * 1024), {"-x", "--audio-format", "m4a"}, ""},
       {"random bytes, tags only", kCcc333Row, RandomBytes(64 * 1024), {"--replaygain"}, ""},
       {"an M4A cut in half", kMixdjRow, Cut(ReadBytes(Made("tone.m4a")), 0.5), {"-x"}, "cut short"},

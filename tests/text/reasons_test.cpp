@@ -28,6 +28,7 @@ TEST(ChineseReasonTest, PutsEveryKnownPartIntoChineseAndKeepsTheValues) {
        "无法下载 http://x.com/a.mp3：传输在 10 / 20 字节 处中断：传输中途断开"},
       {"the file is not playable audio: the song is cut short: 91.4 s of 183.0 s",
        "文件不是可以播放的音频：歌曲不完整：只有 91.4 秒，应有 183.0 秒"},
+      {"the file is not playable audio: no audio format recognised", "文件不是可以播放的音频：无法识别音频格式"},
       {"cannot write /m/x.mp3.part to the disk: No space left on device",
        "无法把 /m/x.mp3.part 写入磁盘：No space left on device"},
       // words the table does not know stay as they came

@@ -1,6 +1,7 @@
 #include "audio/module/audio_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -55,7 +56,15 @@ Failure AudioSource::OpenArriving(ArrivingFile& file) {
 }
 
 Failure AudioSource::Opened(AVFormatContext* opened, int openError) {
-  if (openError < 0) return "no audio format recognised (" + AvError(openError) + ")";
+  if (openError < 0) {
+    // The file's own trouble (missing, unreadable) is worth its words; any
+    // other answer only means FFmpeg found no format it knows in the bytes,
+    // and its errno text ("Operation not permitted") would mislead.
+    const bool fileTrouble = openError == AVERROR(ENOENT) || openError == AVERROR(EACCES) ||
+                             openError == AVERROR(EISDIR) || openError == AVERROR(ENOMEM);
+    if (!fileTrouble) return "no audio format recognised";
+    return "no audio format recognised (" + AvError(openError) + ")";
+  }
   format_.reset(opened);
   if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) {
     return "its streams cannot be read (" + AvError(error) + ")";
