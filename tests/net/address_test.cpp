@@ -15,7 +15,7 @@ struct SplitCase {
   std::string target;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.address << '"'; }
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.address)); }
 
 class AddressSplits : public ::testing::TestWithParam<SplitCase> {};
 

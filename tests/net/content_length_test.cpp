@@ -18,7 +18,8 @@ struct LengthCase {
 };
 
 void PrintTo(const LengthCase& c, std::ostream* os) {
-  *os << (c.value ? '"' + *c.value + '"' : std::string("no header"));
+  // Escaped, so that a case's CR or tab never reaches a test's name raw.
+  *os << (c.value ? ::testing::PrintToString(*c.value) : std::string("no header"));
 }
 
 class ContentLengthReading : public ::testing::TestWithParam<LengthCase> {};

@@ -15,7 +15,7 @@ struct TargetCase {
   std::string target;  // as the request line must carry it
 };
 
-inline void PrintTo(const TargetCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
+inline void PrintTo(const TargetCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.path)); }
 
 class FetchRequestTarget : public ::testing::TestWithParam<TargetCase> {};
 

@@ -42,7 +42,7 @@ struct CandidateCase {
   std::optional<std::string> cleaned;
 };
 
-void PrintTo(const CandidateCase& c, std::ostream* os) { *os << '"' << c.raw << '"'; }
+void PrintTo(const CandidateCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.raw); }
 
 class Candidates : public ::testing::TestWithParam<CandidateCase> {};
 
