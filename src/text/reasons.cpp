@@ -19,7 +19,7 @@ constexpr std::array kRows{
     &kWebPageNotAudio,    &kBrokeOff,            &kEndedAt,               &kOtherRange,
     &kCannotContinue,     &kBytesOf,             &kBytes,                 &kTransferNotMade,
     &kNoFileName,         &kCannotWriteToDisk,   &kCannotWrite,           &kCannotOpen,
-    &kCannotRename,       &kCannotMakeFolder,    &kNoAudioAddress,        &kCannotDownload,
+    &kCannotRename,       &kCannotMakeFolder,    &kNoAudioAddress,        &kLiveStream,           &kCannotDownload,
     &kNotPlayable,        &kCannotConvert,       &kCannotAddToArchive,    &kCannotAddToArchiveAtAll,
     &kNoAudioFormat,      &kCutShort,            &kProtectedWma,          &kStreamsUnreadable,
     &kNoAudioStream,      &kDoesNotDecode,       &kCannotCreateConverted, &kCannotWriteFile,

@@ -304,9 +304,12 @@ TEST(GenericFinderTrace, SaysWhyEachSignalWasPassedOver) {
   EXPECT_EQ(find.trace[3].note,
             "1 JSON-LD script, no contentUrl of an AudioObject or a MusicRecording's audio (1 not valid JSON)");
   EXPECT_EQ(find.trace[4].note, "no <audio src>; no <source src> inside <audio>");
-  EXPECT_EQ(find.trace[5].note, "no quoted value of file, url, src, mp3, m4a or audio");
-  EXPECT_TRUE(find.trace[6].matched);
-  EXPECT_EQ(find.trace[6].note, "http://music.example.com/v.mp3");
+  EXPECT_EQ(find.trace[5].note, "no <param> named URL, FileName or src");
+  EXPECT_EQ(find.trace[6].note, "no <embed src> or <bgsound src>");
+  EXPECT_EQ(find.trace[7].note, "no flashvars");
+  EXPECT_EQ(find.trace[8].note, "no quoted value of file, url, src, mp3, m4a or audio");
+  EXPECT_TRUE(find.trace[9].matched);
+  EXPECT_EQ(find.trace[9].note, "http://music.example.com/v.mp3");
 }
 
 }  // namespace
