@@ -4,11 +4,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "text/ascii.h"
 
 namespace tunelark {
+
+// As many bytes as a playlist is read for: playlists are small, and a body
+// past this is no playlist the finder follows.
+inline constexpr std::size_t kPlaylistBytes = 256 * 1024;
 
 inline constexpr std::array<std::string_view, 10> kPlaylistMediaTypes = {
     "audio/x-mpegurl",     "audio/mpegurl",  "application/vnd.apple.mpegurl", "application/x-mpegurl",

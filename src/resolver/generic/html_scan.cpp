@@ -271,7 +271,8 @@ std::size_t CommentEnd(std::string_view page, std::size_t from, bool atEnd) {
 }
 
 // Where a "</" that is followed by no letter opens a comment running over
-// `lt`: one after the last ">" before `lt`, from `from` on. A browser reads
+// `lt` (a "<", or the page's end): one after the last ">" before `lt`, from
+// `from` on. A browser reads
 // "</ " or "</3" as the start of a comment to the next ">", so a "<" inside
 // it opens nothing. kNone when there is none, as nearly always: the bytes
 // looked at run back only to the last ">".
@@ -281,7 +282,9 @@ std::size_t BogusCommentOver(std::string_view page, std::size_t from, std::size_
     --i;
     const char c = page[i];
     if (c == '>') break;
-    if (c == '/' && page[i - 1] == '<' && !IsTagNameStart(page[i + 1])) opens = i - 1;
+    // At the page's end, what follows "</" is not known yet: it may be a
+    // comment's opening.
+    if (c == '/' && page[i - 1] == '<' && (i + 1 >= page.size() || !IsTagNameStart(page[i + 1]))) opens = i - 1;
   }
   return opens;
 }
@@ -435,7 +438,14 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
   while (at_ < page.size()) {
     const std::size_t lt = openings.Next(at_, insideAudio_);
     if (lt == kNone) {
-      at_ = page.size();
+      // A comment opened by "</" that has not ended holds the walk, for
+      // what comes next may be inside it.
+      const std::size_t bogus = atEnd ? kNone : BogusCommentOver(page, at_, page.size());
+      if (bogus != kNone) {
+        wait(bogus);
+      } else {
+        at_ = page.size();
+      }
       break;
     }
     if (const std::size_t bogus = BogusCommentOver(page, at_, lt); bogus != kNone) {

@@ -8,13 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "net/playlist_types.h"
+
 namespace tunelark {
 
 enum class PlaylistKind { Asx, M3u, Pls, Xspf };
-
-// As many bytes as a playlist is read for: playlists are small, and a body
-// past this is no playlist the finder follows.
-inline constexpr std::size_t kPlaylistBytes = 256 * 1024;
 
 // Whether an address's path ends in a playlist's extension (.asx, .wax,
 // .wvx, .m3u, .m3u8, .pls, .xspf), in any case.
