@@ -270,21 +270,18 @@ std::size_t CommentEnd(std::string_view page, std::size_t from, bool atEnd) {
   return atEnd ? page.size() : kNone;
 }
 
-// Where a "</" that is followed by no letter opens a comment running over
-// `lt` (a "<", or the page's end): one after the last ">" before `lt`, from
-// `from` on. A browser reads
-// "</ " or "</3" as the start of a comment to the next ">", so a "<" inside
-// it opens nothing. kNone when there is none, as nearly always: the bytes
-// looked at run back only to the last ">".
-std::size_t BogusCommentOver(std::string_view page, std::size_t from, std::size_t lt) {
+// Where a "</" opens what runs over `lt` (a "<", or the page's end): one
+// after the last ">" before `lt`, from `from` on. Before a letter it opens
+// an end tag, and any other byte a comment, both to the next ">" ("</ ",
+// "</3"): a "<" inside either opens nothing. kNone when there is none, as
+// nearly always: the bytes looked at run back only to the last ">".
+std::size_t EndTagOrCommentOver(std::string_view page, std::size_t from, std::size_t lt) {
   std::size_t opens = kNone;
   for (std::size_t i = lt; i > from + 1;) {
     --i;
     const char c = page[i];
     if (c == '>') break;
-    // At the page's end, what follows "</" is not known yet: it may be a
-    // comment's opening.
-    if (c == '/' && page[i - 1] == '<' && (i + 1 >= page.size() || !IsTagNameStart(page[i + 1]))) opens = i - 1;
+    if (c == '/' && page[i - 1] == '<') opens = i - 1;
   }
   return opens;
 }
@@ -438,9 +435,9 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
   while (at_ < page.size()) {
     const std::size_t lt = openings.Next(at_, insideAudio_);
     if (lt == kNone) {
-      // A comment opened by "</" that has not ended holds the walk, for
-      // what comes next may be inside it.
-      const std::size_t bogus = atEnd ? kNone : BogusCommentOver(page, at_, page.size());
+      // An end tag or a comment opened by "</" that has not ended holds the
+      // walk, for what comes next may be inside it.
+      const std::size_t bogus = atEnd ? kNone : EndTagOrCommentOver(page, at_, page.size());
       if (bogus != kNone) {
         wait(bogus);
       } else {
@@ -448,7 +445,7 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       }
       break;
     }
-    if (const std::size_t bogus = BogusCommentOver(page, at_, lt); bogus != kNone) {
+    if (const std::size_t bogus = EndTagOrCommentOver(page, at_, lt); bogus != kNone) {
       const std::size_t close = page.find('>', lt);
       if (close == kNone && !atEnd) {
         wait(bogus);

@@ -62,7 +62,12 @@ void PageMarkup::AddFlashvars(std::string_view value) {
       const std::string_view name = pair.substr(0, equals);
       for (const std::string_view known : kFlashvarsNames) {
         if (EqualsIgnoringAsciiCase(name, known)) {
-          flashvarsAddresses.push_back(PercentDecoded(pair.substr(equals + 1)));
+          // Its "&"s written as references again: the address is cleaned
+          // as any candidate is, references decoded, and what the escapes
+          // gave is no reference.
+          std::string address;
+          for (const char c : PercentDecoded(pair.substr(equals + 1))) address += c == '&' ? "&amp;" : std::string(1, c);
+          flashvarsAddresses.push_back(std::move(address));
           break;
         }
       }
