@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "resolver/generic/audio_signal.h"
 #include "text/ascii.h"
 
 namespace tunelark {
@@ -145,7 +146,11 @@ std::optional<PlaylistKind> PlaylistKindOf(std::string_view body, bool m3uExpect
     if (FindTag(head, "asx") != std::string_view::npos) return PlaylistKind::Asx;
     return std::nullopt;
   }
-  if (m3uExpected && !start.empty()) return PlaylistKind::M3u;
+  // A headless M3U only when its first entry is an address: a page of
+  // plain text (an error page, say) is none.
+  if (!m3uExpected) return std::nullopt;
+  const std::optional<std::string> first = FirstOfM3u(start).address;
+  if (first && (first->find("://") != std::string::npos || HasAudioExtension(*first))) return PlaylistKind::M3u;
   return std::nullopt;
 }
 

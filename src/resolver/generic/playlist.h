@@ -21,7 +21,8 @@ bool HasPlaylistExtension(std::string_view address);
 // What a body is by its first bytes: an ASX's "<asx", "#EXTM3U", a PLS's
 // "[playlist]", an XSPF's "<playlist" (blanks and a byte order mark
 // before them aside). A headless M3U (one address a line) is told only
-// with `m3uExpected`, which a Content-Type or an extension gives.
+// with `m3uExpected`, which a Content-Type or an extension gives, and when
+// its first entry is an absolute address or ends in an audio extension.
 std::optional<PlaylistKind> PlaylistKindOf(std::string_view body, bool m3uExpected);
 
 struct PlaylistSong {

@@ -200,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "<?xml version=\"1.0\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
                  "<track><location> http://a/5.ogg </location></track></trackList></playlist>",
                  "http://a/5.ogg", AudioSignal::ContentType, "5"},
-        PageCase{"PlaylistWithoutASong", "#EXTM3U\n#EXTINF:1,x\n", "", std::nullopt, "", "audio/mpegurl"}),
+        PageCase{"PlaylistWithoutASong", "#EXTM3U\n#EXTINF:1,x\n", "", std::nullopt, "", "audio/mpegurl"},
+        PageCase{"PlainTextAtAPlaylistsAddressIsNone", "Not Found\n", "", std::nullopt, "", "text/plain",
+                 "http://music.example.com/list.m3u"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Markup read as a browser's tokenizer reads it: what it hides, the finder
