@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "resolver/generic/candidate_cleaning.h"
 #include "resolver/generic/generic_finder.h"
+#include "resolver/generic/playlist.h"
 #include "text/code_page.h"
 
 namespace {
@@ -43,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(find.signal.has_value() == !find.audioAddress.empty());
   if (find.signal) Check(IsWebAddress(find.audioAddress));
-  if (find.signal == AudioSignal::ContentType) Check(find.audioAddress == pageAddress);
+  // The address's own audio, or the first song of the playlist it is.
+  if (find.signal == AudioSignal::ContentType) {
+    Check(find.audioAddress == pageAddress ||
+          PlaylistKindOf(std::string_view(page).substr(0, kPlaylistBytes), true).has_value());
+  }
   if (find.signal == AudioSignal::Script || find.signal == AudioSignal::Link) {
     Check(HasAudioExtension(find.audioAddress));
   }

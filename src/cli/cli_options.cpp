@@ -36,7 +36,8 @@ ParsedCommandLine ShowText(std::string text) {
 std::string Footer() {
   return "Without --site, the site is the one whose key occurs in the host of the address.\n"
          "An http or https address whose host names no key goes to the generic finder, which looks for the audio the "
-         "way web pages mark it: audio response, og:audio, twitter:player:stream, JSON-LD, <audio>, script, link.\n"
+         "way web pages mark it: audio response, og:audio, twitter:player:stream, JSON-LD, <audio>, old players "
+         "(object, embed, flashvars), script, link.\n"
          "Site keys, in row order: " + SiteKeyList() + "\n"
          "Batch file: one address a line; blank lines and lines starting with # are skipped.\n"
          "Addresses from the command line come first, then those of the batch file.\n"

@@ -1,7 +1,7 @@
 #include "net/fetch.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <optional>
 #include <thread>
@@ -11,6 +11,7 @@
 #include "net/fetch_context.h"
 #include "net/fetch_run.h"
 #include "net/fetch_settings.h"
+#include "net/playlist_types.h"
 #include "net/redirect_policy.h"
 #include "net/transfer.h"
 #include "text/ascii.h"
@@ -43,7 +44,16 @@ class PageReceiver final : public ResponseReceiver {
   bool Head(const ResponseHead& head) override {
     Restart();
     contentType_ = head.contentType;
-    limit_ = probe_ && contentType_ && IsNoPageType(*contentType_) ? probe_ : std::nullopt;
+    limit_ = std::nullopt;
+    if (probe_ && contentType_) {
+      // A playlist is read as far as a playlist goes: some are named
+      // audio/*, and an ASF file may come under a playlist's type.
+      if (IsPlaylistMediaType(*contentType_)) {
+        limit_ = std::max(*probe_, kPlaylistBytes);
+      } else if (IsNoPageType(*contentType_)) {
+        limit_ = probe_;
+      }
+    }
     body_.DeclareLength(limit_ ? std::optional<std::uint64_t>(*limit_) : head.contentLength.declared);
     return true;
   }

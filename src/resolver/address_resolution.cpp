@@ -89,14 +89,20 @@ std::string RunFinder(Resolution& resolution, const ResolveRequest& request, std
   // A page a recipe fetched comes without its Content-Type: its first bytes
   // tell whether the address is audio itself. Fetched here, the page is
   // read as it arrives.
-  const GenericFind find =
+  GenericFind find =
       page ? FindAudioInPage(request.address, std::nullopt, *page) : FetchAndFindAudio(request.address);
+  FollowPlaylist(find);
   for (const SignalTry& signal : find.trace) {
     Trace(resolution, request,
           "signal " + std::string(SignalName(signal.signal)) + ": " + (signal.matched ? "found " : "passed over, ") +
               signal.note);
   }
   if (find.audioAddress.empty() && keepUnlessFound) return {};
+  // A live stream is why nothing was found, as a failed fetch would be.
+  if (!find.failure.empty()) {
+    resolution.fetchFailure = find.failure;
+    Message(resolution, find.failure);
+  }
   resolution.title = find.title;
   resolution.audioAddress = find.audioAddress;
   return find.signal ? std::string(SignalName(*find.signal)) : std::string();

@@ -60,7 +60,8 @@ struct Resolution {
   // address, or empty when none did.
   std::optional<std::string> signal;
   // Why nothing was found when a fetch came to nothing ("cannot fetch the
-  // page ADDRESS: host not found"); empty otherwise.
+  // page ADDRESS: host not found") or brought no song (a live stream);
+  // empty otherwise.
   std::string fetchFailure;
   bool cancelled = false;
 

@@ -20,9 +20,9 @@ constexpr std::array kRows{
     &kCannotContinue,     &kBytesOf,             &kBytes,                 &kTransferNotMade,
     &kNoFileName,         &kCannotWriteToDisk,   &kCannotWrite,           &kCannotOpen,
     &kCannotRename,       &kCannotMakeFolder,    &kNoAudioAddress,        &kCannotFetchPage,
-    &kCannotDownload,     &kNotPlayable,         &kCannotConvert,         &kCannotAddToArchive,
-    &kCannotAddToArchiveAtAll,
-    &kNoAudioFormat,      &kNoAudioFormatAtAll,  &kCutShort,            &kProtectedWma,          &kStreamsUnreadable,
+    &kLiveStream,         &kCannotDownload,      &kNotPlayable,           &kCannotConvert,
+    &kCannotAddToArchive, &kCannotAddToArchiveAtAll,
+    &kNoAudioFormat,      &kNoAudioFormatAtAll,  &kCutShort,              &kProtectedWma,          &kStreamsUnreadable,
     &kNoAudioStream,      &kDoesNotDecode,       &kCannotCreateConverted, &kCannotWriteFile,
     &kCannotWriteReplayGain, &kModuleMissing,    &kBuildCannotConvert,
 };

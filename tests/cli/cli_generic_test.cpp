@@ -118,7 +118,7 @@ TEST_F(CliGenericTest, VerboseTracesEachSignalTried) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.out, "http://music.example.com/s/8.mp3\n");
   std::vector<std::string> lines = Lines(result.err);
-  ASSERT_EQ(lines.size(), 8U) << result.err;
+  ASSERT_EQ(lines.size(), 11U) << result.err;
   EXPECT_THAT(lines[0], ::testing::StartsWith("generic: fetch " + page + ": 200, "));
   lines.erase(lines.begin());
   EXPECT_THAT(lines,
@@ -129,6 +129,9 @@ TEST_F(CliGenericTest, VerboseTracesEachSignalTried) {
                           "generic: signal twitter:player:stream: passed over, no twitter:player:stream meta",
                           "generic: signal json-ld: passed over, no JSON-LD script",
                           "generic: signal audio: passed over, no <audio> element",
+                          "generic: signal object: passed over, no <param> named URL, FileName or src",
+                          "generic: signal embed: passed over, no <embed src> or <bgsound src>",
+                          "generic: signal flashvars: passed over, no flashvars",
                           "generic: signal script: passed over, no quoted value of file, url, src, mp3, m4a or audio",
                           "generic: signal link: found http://music.example.com/s/8.mp3"));
 }

@@ -127,6 +127,25 @@ TEST_F(AddressResolutionTest, TheFinderResolvesAsASiteAndAsAFallback) {
   EXPECT_EQ(fallback.notes.back().line, "ccc333 gave no audio address for " + page + "; trying the generic finder");
 }
 
+// A player given a playlist costs one more fetch, which reads the playlist
+// to its first song; an HLS playlist is a stream, and the failure says so.
+TEST_F(AddressResolutionTest, APlaylistAPlayerWasGivenIsReadToItsFirstSong) {
+  const std::string page = "http://www.ccc333.com/play/asx.html";
+  site_.Serve(page, "<embed src=\"/pl/1.asx\" type=\"application/x-mplayer2\">");
+  site_.Serve("http://www.ccc333.com/pl/1.asx",
+              "<ASX version=\"3.0\"><Entry><Ref HREF=\"../s/2.wma\"/></Entry><Entry><Ref href=\"3.wma\"/></Entry></ASX>");
+  const Resolution found = ResolveAddress(Request(page, SongSite::Finder()));
+  EXPECT_EQ(found.audioAddress, "http://www.ccc333.com/s/2.wma");
+  EXPECT_EQ(found.signal, "embed");
+
+  const std::string live = "http://www.ccc333.com/play/live.html";
+  site_.Serve(live, "<object classid=\"clsid:6BF52A52-394A-11D3-B153-00C04F79FAA6\"><param name=url value=/hls/live.m3u8>");
+  site_.Serve("http://www.ccc333.com/hls/live.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nseg1.ts\n");
+  const Resolution stream = ResolveAddress(Request(live, SongSite::Finder()));
+  EXPECT_FALSE(stream.Found());
+  EXPECT_EQ(stream.Failure(), "http://www.ccc333.com/hls/live.m3u8 is a live stream (an HLS playlist), not a song");
+}
+
 // A run stopped at a recipe's pause ends there, and says so.
 TEST_F(AddressResolutionTest, ACancelEndsTheRunAtItsPause) {
   ResolveRequest request = Request(kHi193Row);

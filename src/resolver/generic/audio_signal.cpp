@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/kind/audio_kind.h"
+#include "net/playlist_types.h"
 #include "text/ascii.h"
 
 namespace tunelark {
@@ -68,6 +69,9 @@ std::string_view SignalName(AudioSignal signal) {
     case AudioSignal::TwitterPlayerStream: return "twitter:player:stream";
     case AudioSignal::JsonLd: return "json-ld";
     case AudioSignal::AudioElement: return "audio";
+    case AudioSignal::Object: return "object";
+    case AudioSignal::Embed: return "embed";
+    case AudioSignal::Flashvars: return "flashvars";
     case AudioSignal::Script: return "script";
     case AudioSignal::Link: return "link";
   }
@@ -97,6 +101,7 @@ bool HasAudioExtension(std::string_view address) { return PathHasAudioExtension(
 
 bool IsAudioResponse(std::optional<std::string_view> contentType, std::string_view firstBytes) {
   if (contentType) {
+    if (IsPlaylistMediaType(*contentType)) return OpensAudioFile(firstBytes);
     const std::string type = MediaType(*contentType);
     if (type.starts_with("audio/")) return true;
     if (type != "application/octet-stream") return false;

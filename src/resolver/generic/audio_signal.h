@@ -16,17 +16,22 @@ enum class AudioSignal {
   TwitterPlayerStream,  // <meta name="twitter:player:stream">
   JsonLd,               // contentUrl of an AudioObject, or of a MusicRecording's audio
   AudioElement,         // <audio src>, then <source src> inside an <audio>
+  Object,               // <param name="URL|FileName|src"> of an old player's <object>
+  Embed,                // <embed src> of a media player, <bgsound src>
+  Flashvars,            // file=, mp3=, soundFile= or url= of a Flash player's flashvars
   Script,               // a quoted audio address after file, url, src, mp3, m4a or audio
   Link,                 // <a href> to an audio address
 };
 
 inline constexpr std::array kAudioSignals = {AudioSignal::ContentType,  AudioSignal::OgAudio,
                                              AudioSignal::TwitterPlayerStream, AudioSignal::JsonLd,
-                                             AudioSignal::AudioElement, AudioSignal::Script,
-                                             AudioSignal::Link};
+                                             AudioSignal::AudioElement, AudioSignal::Object,
+                                             AudioSignal::Embed,        AudioSignal::Flashvars,
+                                             AudioSignal::Script,       AudioSignal::Link};
 
 // The name a user reads in traces and JSON records: "content-type",
-// "og:audio", "twitter:player:stream", "json-ld", "audio", "script", "link".
+// "og:audio", "twitter:player:stream", "json-ld", "audio", "object",
+// "embed", "flashvars", "script", "link".
 std::string_view SignalName(AudioSignal signal);
 
 // Whether the last path segment of `address` (query and fragment aside)
@@ -41,9 +46,11 @@ bool PathHasAudioExtension(std::string_view path);
 inline constexpr std::size_t kAudioProbeBytes = 64;
 
 // Whether a response is audio rather than a page: a Content-Type of
-// audio/*, or, when the type is application/octet-stream or unknown, first
-// bytes that open an audio file (ID3 or an MPEG frame, "ftyp", the ASF
-// header, "OggS", "fLaC", "RIFF....WAVE").
+// audio/* that names no playlist, or, when the type is
+// application/octet-stream or unknown, first bytes that open an audio file
+// (ID3 or an MPEG frame, "ftyp", the ASF header, "OggS", "fLaC",
+// "RIFF....WAVE"). A playlist type whose first bytes open such a file (an
+// ASF file served as video/x-ms-asf) is audio too.
 bool IsAudioResponse(std::optional<std::string_view> contentType, std::string_view firstBytes);
 
 }  // namespace tunelark

@@ -7,39 +7,49 @@
 
 #include "net/address_reference.h"
 #include "resolver/generic/code_point.h"
+#include "resolver/generic/named_references.h"
 #include "text/ascii.h"
 
 namespace tunelark {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNamedEntities = {{
-    {"amp", "&"},
-    {"lt", "<"},
-    {"gt", ">"},
-    {"quot", "\""},
-    {"apos", "'"},
-    {"nbsp", "\xC2\xA0"},
-}};
+// What a numeric reference to one of the C1 controls stands for: the
+// character of windows-1252 at that byte, as pages that meant it wrote it.
+constexpr std::array<std::uint16_t, 32> kC1Replacements = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
 
-// Longest reference looked at: "&#x10FFFF;" and a few leading zeros.
-constexpr std::size_t kLongestReference = 16;
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAsciiHexDigit(char c) { return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool IsAsciiAlphanumeric(char c) {
+  return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-// The code point of "#NNN" or "#xHH"; nothing when it is not one. A number
-// too large for the type is past U+10FFFF all the same.
-std::optional<std::uint32_t> NumericReference(std::string_view body) {
-  if (!body.starts_with('#') || body.size() < 2) return std::nullopt;
-  body.remove_prefix(1);
+// A numeric reference after "&": "#" and decimal digits, or "#x" and hex
+// digits, then ";" if there is one. Its code point goes to `out`.
+std::size_t NumericReference(std::string_view rest, std::string& out) {
+  std::size_t at = 1;
   int base = 10;
-  if (body.front() == 'x' || body.front() == 'X') {
+  if (rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X')) {
     base = 16;
-    body.remove_prefix(1);
+    at = 2;
   }
-  if (body.empty()) return std::nullopt;
+  const std::size_t digits = at;
   std::uint32_t code = 0;
-  const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), code, base);
-  if (end != body.data() + body.size()) return std::nullopt;
-  if (error == std::errc::result_out_of_range) return 0x110000;
-  return error == std::errc{} ? std::optional(code) : std::nullopt;
+  bool tooLarge = false;
+  while (at < rest.size() && (base == 16 ? IsAsciiHexDigit(rest[at]) : IsAsciiDigit(rest[at]))) {
+    const char c = rest[at++];
+    const std::uint32_t digit = IsAsciiDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    if (!tooLarge) code = code * base + digit;
+    tooLarge = tooLarge || code > 0x10FFFF;
+  }
+  if (at == digits) return 0;
+  if (at < rest.size() && rest[at] == ';') ++at;
+  if (tooLarge) code = 0x110000;
+  if (code >= 0x80 && code <= 0x9F) code = kC1Replacements[code - 0x80];
+  AppendCodePoint(out, code);
+  return at;
 }
 
 std::optional<std::uint32_t> HexQuad(std::string_view text) {
@@ -58,7 +68,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string DecodeEntities(std::string_view text) {
+std::string DecodeEntities(std::string_view text, EntityPlace place) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
@@ -66,29 +76,23 @@ std::string DecodeEntities(std::string_view text) {
     const std::size_t amp = text.find('&', at);
     out += text.substr(at, amp - at);
     if (amp == std::string_view::npos) break;
-    const std::size_t semicolon = text.substr(amp + 1, kLongestReference).find(';');
-    bool decoded = false;
-    if (semicolon != std::string_view::npos) {
-      const std::string_view body = text.substr(amp + 1, semicolon);
-      if (const auto code = NumericReference(body)) {
-        AppendCodePoint(out, *code);
-        decoded = true;
-      } else {
-        for (const auto& [name, character] : kNamedEntities) {
-          if (body == name) {
-            out += character;
-            decoded = true;
-            break;
-          }
-        }
+    const std::string_view rest = text.substr(amp + 1);
+    std::size_t length = 0;
+    if (rest.starts_with('#')) {
+      length = NumericReference(rest, out);
+    } else if (const NamedReference* named = LongestNamedReference(rest)) {
+      // In an attribute, a legacy name without ";" before "=" or a letter
+      // or digit is part of an address's query ("&copy=2"), no reference.
+      const std::size_t end = named->name.size();
+      const bool legacy = !named->name.ends_with(';');
+      if (!(place == EntityPlace::Attribute && legacy && end < rest.size() &&
+            (rest[end] == '=' || IsAsciiAlphanumeric(rest[end])))) {
+        out += named->text;
+        length = end;
       }
     }
-    if (decoded) {
-      at = amp + 1 + semicolon + 1;
-    } else {
-      out += '&';
-      at = amp + 1;
-    }
+    if (length == 0) out += '&';
+    at = amp + 1 + length;
   }
   return out;
 }

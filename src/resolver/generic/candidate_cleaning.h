@@ -9,11 +9,17 @@
 
 namespace tunelark {
 
-// "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&nbsp;" and numeric
-// references ("&#38;", "&#x26;") as UTF-8; anything else, such as a bare
-// "&" or an unknown name, stays as it is. A reference to no character
-// (zero, a surrogate, past U+10FFFF) becomes U+FFFD.
-std::string DecodeEntities(std::string_view text);
+// Where a text stands, which decides whether a legacy reference (one
+// without ";") counts before "=" or a letter or digit.
+enum class EntityPlace { Text, Attribute };
+
+// Character references as a browser reads them, as UTF-8: named ones
+// ("&amp;", "&eacute;", the legacy "&eacute" without ";"), decimal and hex
+// ones with or without ";" ("&#38;", "&#x26"). A bare "&" or an unknown
+// name stays as it is. A reference to no character (zero, a surrogate, past
+// U+10FFFF) becomes U+FFFD, one to a C1 control the windows-1252 character
+// of that byte.
+std::string DecodeEntities(std::string_view text, EntityPlace place = EntityPlace::Attribute);
 
 // "\/" as "/" and "\uXXXX" as the character's UTF-8 (a surrogate pair as
 // one character, a lone surrogate as U+FFFD); other backslashes stay.

@@ -6,6 +6,9 @@
 #include "resolver/generic/candidate_cleaning.h"
 #include "resolver/generic/html_scan.h"
 #include "resolver/generic/page_charset.h"
+#include "resolver/generic/playlist.h"
+#include "net/playlist_types.h"
+#include "text/reasons.h"
 #include "text/ascii.h"
 
 namespace tunelark {
@@ -99,6 +102,34 @@ Pick AudioElement(const PageMarkup& markup, std::string_view base) {
   return {std::nullopt, own.reason + "; " + inner.reason};
 }
 
+// The first player address that cleans to an http or https address and is
+// either given to a media player or ends in an audio or playlist extension.
+Pick FirstPlayerAddress(const std::vector<PlayerAddress>& addresses, std::string_view base, std::string_view what) {
+  for (const PlayerAddress& player : addresses) {
+    std::optional<std::string> address = CleanCandidate(player.raw, base);
+    if (address && (player.mediaPlayer || HasAudioExtension(*address) || HasPlaylistExtension(*address))) {
+      return {std::move(address), {}};
+    }
+  }
+  if (addresses.empty()) return {std::nullopt, "no " + std::string(what)};
+  return {std::nullopt, std::to_string(addresses.size()) + " " + std::string(what) +
+                            ", none an http or https address of a media player or with an audio or playlist "
+                            "extension (first " + Quote(addresses.front().raw) + ")"};
+}
+
+Pick ObjectParam(const PageMarkup& markup, std::string_view base) {
+  return FirstPlayerAddress(markup.objectParams, base, "<param> named URL, FileName or src");
+}
+
+Pick EmbedSource(const PageMarkup& markup, std::string_view base) {
+  return FirstPlayerAddress(markup.embedSources, base, "<embed src> or <bgsound src>");
+}
+
+Pick Flashvars(const PageMarkup& markup, std::string_view base) {
+  if (markup.flashvars == 0) return {std::nullopt, "no flashvars"};
+  return FirstUsable(AddressesOf(markup.flashvarsAddresses), base, "flashvars file, mp3, soundFile or url");
+}
+
 Pick Script(const PageMarkup& markup, std::string_view base) {
   return FirstUsable(markup.scriptValues, base, "quoted value of file, url, src, mp3, m4a or audio");
 }
@@ -155,7 +186,7 @@ std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
     std::string title = CollapseBlanks(DecodeEntities(PageTextToUtf8(meta.content, charset)));
     if (!title.empty()) return title;
   }
-  if (markup.title) return CollapseBlanks(DecodeEntities(PageTextToUtf8(*markup.title, charset)));
+  if (markup.title) return CollapseBlanks(DecodeEntities(PageTextToUtf8(*markup.title, charset), EntityPlace::Text));
   return {};
 }
 
@@ -163,8 +194,42 @@ std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
 
 void PageFinder::Feed(std::string_view bytes) {
   if (firstBytes_.size() < kAudioProbeBytes) firstBytes_ += bytes.substr(0, kAudioProbeBytes - firstBytes_.size());
+  if (playlistBytes_.size() < kPlaylistBytes) {
+    playlistBytes_ += bytes.substr(0, kPlaylistBytes - playlistBytes_.size());
+  }
   scan_.Feed(bytes);
 }
+
+namespace {
+
+// A playlist's first song as the address's own audio, or why it gives none.
+bool ReadPlaylist(GenericFind& find, std::string_view pageAddress, std::optional<std::string_view> contentType,
+                  std::string_view body) {
+  const bool m3uExpected = (contentType && IsPlaylistMediaType(*contentType)) || HasPlaylistExtension(pageAddress);
+  const std::optional<PlaylistKind> kind = PlaylistKindOf(body, m3uExpected);
+  if (!kind) return false;
+  const PlaylistSong song = FirstSongOf(*kind, body);
+  if (song.stream) {
+    find.failure = ReasonText(reasons::kLiveStream, {pageAddress});
+    find.trace.push_back({AudioSignal::ContentType, false, find.failure});
+    return true;
+  }
+  std::optional<std::string> address = song.address ? CleanCandidate(*song.address, pageAddress) : std::nullopt;
+  if (!address) {
+    find.trace.push_back({AudioSignal::ContentType, false,
+                          song.address ? "a playlist whose first song " + Quote(*song.address) +
+                                             " is no http or https address"
+                                       : std::string("a playlist without a song")});
+    return true;
+  }
+  find.audioAddress = std::move(*address);
+  find.signal = AudioSignal::ContentType;
+  find.trace.push_back({AudioSignal::ContentType, true, find.audioAddress});
+  find.title = FileNameTitle(find.audioAddress);
+  return true;
+}
+
+}  // namespace
 
 GenericFind PageFinder::Finish(std::string_view pageAddress, std::optional<std::string_view> contentType) {
   GenericFind find;
@@ -178,6 +243,7 @@ GenericFind PageFinder::Finish(std::string_view pageAddress, std::optional<std::
     find.title = FileNameTitle(find.audioAddress);
     return find;
   }
+  if (!audio && ReadPlaylist(find, pageAddress, contentType, playlistBytes_)) return find;
   std::string reason = audio         ? "the response is audio, but its address is no http or https address"
                        : contentType ? "Content-Type \"" + std::string(*contentType) + "\" is not audio"
                                      : "no Content-Type, and the first bytes open no audio file";
@@ -189,11 +255,14 @@ GenericFind PageFinder::Finish(std::string_view pageAddress, std::optional<std::
     if (auto resolved = CleanCandidate(*markup.baseHref, pageAddress)) base = std::move(*resolved);
   }
   using SignalPick = Pick (*)(const PageMarkup&, std::string_view);
-  const std::array<std::pair<AudioSignal, SignalPick>, 6> signals = {{
+  const std::array<std::pair<AudioSignal, SignalPick>, 9> signals = {{
       {AudioSignal::OgAudio, OgAudio},
       {AudioSignal::TwitterPlayerStream, TwitterStream},
       {AudioSignal::JsonLd, JsonLd},
       {AudioSignal::AudioElement, AudioElement},
+      {AudioSignal::Object, ObjectParam},
+      {AudioSignal::Embed, EmbedSource},
+      {AudioSignal::Flashvars, Flashvars},
       {AudioSignal::Script, Script},
       {AudioSignal::Link, Link},
   }};

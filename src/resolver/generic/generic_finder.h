@@ -25,6 +25,9 @@ struct GenericFind {
   std::string title;         // UTF-8, for display; may be empty
   std::optional<AudioSignal> signal;  // the one that gave the address
   std::vector<SignalTry> trace;       // each signal tried, in order
+  // Why there is no audio address when it is not for want of a signal: the
+  // playlist is a live stream. Empty otherwise.
+  std::string failure;
 };
 
 // The finder fed a page piece by piece as it arrives, giving what
@@ -38,12 +41,15 @@ class PageFinder {
 
  private:
   std::string firstBytes_;  // those that tell an audio response from a page
+  std::string playlistBytes_;  // the first kPlaylistBytes, should the body be a playlist
   HtmlScan scan_;
 };
 
 // `pageAddress` is the address the bytes came from, `contentType` the
 // response's Content-Type when known, `bytes` the body (for an audio
-// response its first bytes are enough). Linear in the body's length; never
+// response its first bytes are enough). A playlist (by its Content-Type,
+// its first bytes, or, for a headless M3U, its extension) gives its first
+// song under the signal content-type. Linear in the body's length; never
 // throws but for want of memory.
 GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::string_view> contentType,
                             std::string_view bytes);

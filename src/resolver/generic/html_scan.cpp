@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "resolver/generic/html_tags.h"
@@ -167,18 +168,160 @@ std::size_t FindEndTag(std::string_view page, std::size_t from, std::string_view
   return atEnd ? page.size() : kNone;
 }
 
-// The name whose end tag closes a raw text element, or empty.
+// The name whose end tag closes an element whose text is read as text,
+// markup and all, or empty.
 std::string_view RawTextEnd(HtmlTagKind kind) {
   switch (kind) {
     case HtmlTagKind::Script: return "script";
     case HtmlTagKind::Style: return "style";
     case HtmlTagKind::Title: return "title";
     case HtmlTagKind::Textarea: return "textarea";
+    case HtmlTagKind::Xmp: return "xmp";
+    case HtmlTagKind::Iframe: return "iframe";
+    case HtmlTagKind::Noembed: return "noembed";
+    case HtmlTagKind::Noframes: return "noframes";
     default: return {};
   }
 }
 
-void Keep(PageMarkup& markup, const StartTag& tag, bool insideAudio) {
+// Whether the bytes at `at` are "script" in any case followed by a blank,
+// "/" or ">". Nothing when the page so far ends before that can be told.
+std::optional<bool> ScriptNameAt(std::string_view page, std::size_t at, bool atEnd) {
+  constexpr std::string_view kScript = "script";
+  const std::size_t after = at + kScript.size();
+  if (after >= page.size()) {
+    if (!atEnd) return std::nullopt;
+    return false;
+  }
+  return EqualsLetters(page.substr(at, kScript.size()), kScript) && EndsName(page[after]);
+}
+
+// Where a script's text ends, from `from` on, as a browser reads it: at the
+// first "</script", unless a "<!--" before it opens the escaped text of old
+// pages, inside which a "<script" makes a following "</script" part of the
+// text up to the next "-->" or "</script". The page's end when it has no
+// end; before the page's end, kNone when the bytes so far cannot tell.
+std::size_t ScriptEnd(std::string_view page, std::size_t from, bool atEnd) {
+  enum class State { Escaped, EscapedDash, EscapedDashDash, Double, DoubleDash, DoubleDashDash };
+  const std::size_t size = page.size();
+  // The first "</script" from `from` on, looked for again only once the
+  // walk has passed it.
+  std::size_t end = kNone;
+  bool endKnown = false;
+  for (;;) {
+    if (!endKnown || (end != kNone && end < from)) {
+      end = FindEndTag(page, from, "script", atEnd);
+      endKnown = true;
+    }
+    const std::size_t escape = page.substr(0, end == kNone ? size : end).find("<!--", from);
+    if (escape == kNone) return end;
+    State state = State::EscapedDashDash;
+    std::size_t plainAgain = kNone;  // where the text is plain script text again
+    for (std::size_t i = escape + 4; i < size && plainAgain == kNone; ++i) {
+      const char c = page[i];
+      const bool escaped = state == State::Escaped || state == State::EscapedDash || state == State::EscapedDashDash;
+      if (c == '-') {
+        if (state == State::Escaped) {
+          state = State::EscapedDash;
+        } else if (state == State::Double) {
+          state = State::DoubleDash;
+        } else if (state == State::EscapedDash) {
+          state = State::EscapedDashDash;
+        } else if (state == State::DoubleDash) {
+          state = State::DoubleDashDash;
+        }
+      } else if (c == '>' && (state == State::EscapedDashDash || state == State::DoubleDashDash)) {
+        plainAgain = i + 1;
+      } else if (c == '<') {
+        state = escaped ? State::Escaped : State::Double;
+        if (i + 1 >= size) return atEnd ? size : kNone;
+        const bool slash = page[i + 1] == '/';
+        if (!slash && !(escaped && IsTagNameStart(page[i + 1]))) continue;
+        const auto name = ScriptNameAt(page, i + (slash ? 2 : 1), atEnd);
+        if (!name) return kNone;
+        if (!*name) continue;
+        if (escaped && slash) return i;
+        // "<script" enters the doubly escaped text, "</script" leaves it.
+        state = escaped ? State::Double : State::Escaped;
+        i += slash ? 8 : 7;  // the byte that ended the name goes with it
+      } else {
+        state = escaped ? State::Escaped : State::Double;
+      }
+    }
+    if (plainAgain == kNone) return atEnd ? size : kNone;
+    from = plainAgain;
+  }
+}
+
+// Where a comment's text that begins at `from` (just after "<!--") ends:
+// just past "-->" or "--!>", or at once for "<!-->" and "<!--->". The
+// page's end when it has none; before the page's end, kNone when the bytes
+// so far cannot tell.
+std::size_t CommentEnd(std::string_view page, std::size_t from, bool atEnd) {
+  if (!atEnd && from + 2 > page.size()) return kNone;
+  if (page.substr(from, 1) == ">") return from + 1;
+  if (page.substr(from, 2) == "->") return from + 2;
+  const std::size_t close = page.find("-->", from);
+  // "--!>" looked for only up to the "-->", so that a page of comments is
+  // not read to its end for each.
+  const std::size_t bang = page.substr(0, close == kNone ? page.size() : close).find("--!>", from);
+  if (bang != kNone) return bang + 4;
+  if (close != kNone) return close + 3;
+  return atEnd ? page.size() : kNone;
+}
+
+// Where a "</" opens what runs over `lt` (a "<", or the page's end): one
+// after the last ">" before `lt`, from `from` on. Before a letter it opens
+// an end tag, and any other byte a comment, both to the next ">" ("</ ",
+// "</3"): a "<" inside either opens nothing. kNone when there is none, as
+// nearly always: the bytes looked at run back only to the last ">".
+std::size_t EndTagOrCommentOver(std::string_view page, std::size_t from, std::size_t lt) {
+  std::size_t opens = kNone;
+  for (std::size_t i = lt; i > from + 1;) {
+    --i;
+    const char c = page[i];
+    if (c == '>') break;
+    if (c == '/' && page[i - 1] == '<') opens = i - 1;
+  }
+  return opens;
+}
+
+// The Windows Media Player's class ids, as <object classid="clsid:...">
+// names them: the player of today and the one before it.
+constexpr std::array<std::string_view, 2> kMediaPlayerClassIds = {"6BF52A52-394A-11D3-B153-00C04F79FAA6",
+                                                                  "22D6F312-B0F6-11D0-94AB-0080C74C7E95"};
+
+bool IsMediaPlayerObject(std::string_view classId) {
+  if (StartsWithLowerAscii(classId, "clsid:")) classId.remove_prefix(6);
+  while (!classId.empty() && (IsAsciiSpace(classId.front()) || classId.front() == '{')) classId.remove_prefix(1);
+  while (!classId.empty() && (IsAsciiSpace(classId.back()) || classId.back() == '}')) classId.remove_suffix(1);
+  for (const std::string_view known : kMediaPlayerClassIds) {
+    if (EqualsIgnoringAsciiCase(classId, known)) return true;
+  }
+  return false;
+}
+
+// An <embed> whose type is a media player's or audio's.
+bool IsMediaPlayerType(std::string_view type) {
+  while (!type.empty() && IsAsciiSpace(type.front())) type.remove_prefix(1);
+  return StartsWithLowerAscii(type, "application/x-mplayer2") || StartsWithLowerAscii(type, "audio/") ||
+         StartsWithLowerAscii(type, "video/x-ms-");
+}
+
+// The <param> names under which players take the song, in any case.
+bool IsPlayerParamName(std::string_view name) {
+  return EqualsIgnoringAsciiCase(name, "url") || EqualsIgnoringAsciiCase(name, "filename") ||
+         EqualsIgnoringAsciiCase(name, "src");
+}
+
+// What the walk knows of the elements open around a tag.
+struct Around {
+  bool insideAudio = false;
+  bool mediaPlayerObject = false;  // the last <object> is a Windows Media Player
+};
+
+void Keep(PageMarkup& markup, const StartTag& tag, Around around) {
+  const bool insideAudio = around.insideAudio;
   if (tag.kind == HtmlTagKind::Meta) {
     const std::string_view content = tag.Get("content").value_or("");
     MetaTag meta{std::string(tag.Get("property").value_or("")), std::string(tag.Get("name").value_or("")),
@@ -206,6 +349,22 @@ void Keep(PageMarkup& markup, const StartTag& tag, bool insideAudio) {
     }
   } else if (tag.kind == HtmlTagKind::Base && !markup.baseHref) {
     if (const auto href = tag.Get("href")) markup.baseHref = std::string(*href);
+  } else if (tag.kind == HtmlTagKind::Param) {
+    const std::string_view name = tag.Get("name").value_or("");
+    if (const auto value = tag.Get("value")) {
+      if (IsPlayerParamName(name)) {
+        markup.objectParams.push_back({std::string(*value), around.mediaPlayerObject});
+      } else if (EqualsIgnoringAsciiCase(name, "flashvars")) {
+        markup.AddFlashvars(*value);
+      }
+    }
+  } else if (tag.kind == HtmlTagKind::Embed) {
+    if (const auto src = tag.Get("src")) {
+      markup.embedSources.push_back({std::string(*src), IsMediaPlayerType(tag.Get("type").value_or(""))});
+    }
+    if (const auto flashvars = tag.Get("flashvars")) markup.AddFlashvars(*flashvars);
+  } else if (tag.kind == HtmlTagKind::Bgsound) {
+    if (const auto src = tag.Get("src")) markup.embedSources.push_back({std::string(*src), true});
   }
 }
 
@@ -231,7 +390,7 @@ void HtmlScan::Feed(std::string_view bytes) {
 }
 
 void HtmlScan::FeedPiece(std::string_view bytes) {
-  if (bytes.empty()) return;
+  if (bytes.empty() || plaintext_) return;
   // With nothing held, the walk reads the bytes where they are, and only
   // what it has not settled is copied.
   const bool held = !window_.empty();
@@ -257,7 +416,7 @@ void HtmlScan::FeedPiece(std::string_view bytes) {
 }
 
 PageMarkup HtmlScan::Finish() {
-  Walk(window_, true);
+  if (!plaintext_) Walk(window_, true);
   if (pendingLink_) ReadLink(window_, window_.size());
   window_.clear();
   window_.shrink_to_fit();
@@ -276,8 +435,24 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
   while (at_ < page.size()) {
     const std::size_t lt = openings.Next(at_, insideAudio_);
     if (lt == kNone) {
-      at_ = page.size();
+      // An end tag or a comment opened by "</" that has not ended holds the
+      // walk, for what comes next may be inside it.
+      const std::size_t bogus = atEnd ? kNone : EndTagOrCommentOver(page, at_, page.size());
+      if (bogus != kNone) {
+        wait(bogus);
+      } else {
+        at_ = page.size();
+      }
       break;
+    }
+    if (const std::size_t bogus = EndTagOrCommentOver(page, at_, lt); bogus != kNone) {
+      const std::size_t close = page.find('>', lt);
+      if (close == kNone && !atEnd) {
+        wait(bogus);
+        break;
+      }
+      at_ = close == kNone ? page.size() : close + 1;
+      continue;
     }
     const std::size_t next = lt + 1;
     if (next >= page.size()) {
@@ -303,12 +478,12 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       break;
     }
     if (c == '!' && page.substr(next, 3) == "!--") {
-      const std::size_t close = page.find("-->", next + 3);
-      if (close == kNone && !atEnd) {
+      const std::size_t close = CommentEnd(page, next + 3, atEnd);
+      if (close == kNone) {
         wait(lt);
         break;
       }
-      at_ = close == kNone ? page.size() : close + 3;
+      at_ = close;
     } else if (c == '!' || c == '?') {
       const std::size_t close = page.find('>', next);
       if (close == kNone && !atEnd) {
@@ -361,13 +536,24 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
         wait(lt);
         break;
       }
+      if (tag.kind == HtmlTagKind::Plaintext) {
+        // The rest of the page is text.
+        plaintext_ = true;
+        at_ = page.size();
+        break;
+      }
       const std::string_view raw = RawTextEnd(tag.kind);
-      const std::size_t endTag = raw.empty() ? tag.end : FindEndTag(page, tag.end, raw, atEnd);
+      const std::size_t endTag = raw.empty()                        ? tag.end
+                                 : tag.kind == HtmlTagKind::Script ? ScriptEnd(page, tag.end, atEnd)
+                                                                    : FindEndTag(page, tag.end, raw, atEnd);
       if (endTag == kNone) {
         wait(lt);
         break;
       }
-      Keep(markup_, tag, insideAudio_);
+      if (tag.kind == HtmlTagKind::Object) {
+        mediaPlayerObject_ = IsMediaPlayerObject(tag.Get("classid").value_or(""));
+      }
+      Keep(markup_, tag, Around{insideAudio_, mediaPlayerObject_});
       if (tag.kind == HtmlTagKind::Audio) insideAudio_ = true;
       const std::string_view text = page.substr(tag.end, endTag - tag.end);
       if (tag.kind == HtmlTagKind::Script) {

@@ -14,14 +14,19 @@
 namespace tunelark {
 
 // Linear in the page's length, however it is cut into pieces, and giving
-// the same markup for any cut. Comments (<!-- -->) are passed over whole:
-// what a site commented out is markup it retired, not what the page plays,
-// and a browser never sees it. The text of <script>, <style>, <title> and
-// <textarea> runs to its end tag, whatever it holds; so a script's old
-// "<!--" wrapper does not hide it. Only the tags the finder reads have
-// their attributes read; the walk goes on after any other tag's name, so
-// an unclosed quote in one tag cannot swallow the rest of the page. A
-// link's tag is read up to the next link at most.
+// the same markup for any cut. Markup is read as a browser's tokenizer
+// reads it. Comments are passed over whole ("<!-- -->", ended by "--!>"
+// too, "<!-->" and "<!--->" at once, "<!...>", "<?...>", and "</" before no
+// letter up to the next ">"): what a site commented out is markup it
+// retired, not what the page plays, and a browser never sees it. The text
+// of <script>, <style>, <title>, <textarea>, <xmp>, <iframe>, <noembed> and
+// <noframes> runs to its end tag, whatever it holds (a script's "<!--"
+// wrapper does not hide it; a "<script>" inside that wrapper carries the
+// script past the next "</script>"), and after <plaintext> the rest of the
+// page is text. Only the tags the finder reads have their attributes read;
+// the walk goes on after any other tag's name, so an unclosed quote in one
+// tag cannot swallow the rest of the page. A link's tag is read up to the
+// next link at most.
 // A tag's attributes as read; one is reused from tag to tag, so that a
 // page of many tags costs no allocation each.
 struct StartTag;
@@ -58,6 +63,8 @@ class HtmlScan {
   std::optional<std::size_t> pendingLink_;
   std::size_t linkRetryAt_ = 0;
   bool insideAudio_ = false;
+  bool mediaPlayerObject_ = false;  // the last <object> is a Windows Media Player
+  bool plaintext_ = false;          // a <plaintext> made the rest of the page text
   std::unique_ptr<StartTag> tag_;
   PageMarkup markup_;
 };

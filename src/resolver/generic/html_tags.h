@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -10,21 +11,37 @@
 
 namespace tunelark {
 
-// The tags the finder reads; any other is walked over without keeping its
-// attributes.
-enum class HtmlTagKind { Other, Meta, A, Audio, Source, Base, Script, Style, Title, Textarea };
+// The tags the finder reads: those that mark audio, and those whose text a
+// browser reads as text to their end tag (or, <plaintext>, to the page's
+// end), whatever markup it holds. Any other is walked over without keeping
+// its attributes.
+enum class HtmlTagKind {
+  Other, Meta, A, Audio, Source, Base, Object, Param, Embed, Bgsound,
+  Script, Style, Title, Textarea, Xmp, Iframe, Noembed, Noframes, Plaintext
+};
 
-inline constexpr std::array<std::pair<std::string_view, HtmlTagKind>, 9> kKeptTags = {{
+inline constexpr std::array<std::pair<std::string_view, HtmlTagKind>, 18> kKeptTags = {{
     {"meta", HtmlTagKind::Meta},
     {"a", HtmlTagKind::A},
     {"audio", HtmlTagKind::Audio},
     {"source", HtmlTagKind::Source},
     {"base", HtmlTagKind::Base},
+    {"object", HtmlTagKind::Object},
+    {"param", HtmlTagKind::Param},
+    {"embed", HtmlTagKind::Embed},
+    {"bgsound", HtmlTagKind::Bgsound},
     {"script", HtmlTagKind::Script},
     {"style", HtmlTagKind::Style},
     {"title", HtmlTagKind::Title},
     {"textarea", HtmlTagKind::Textarea},
+    {"xmp", HtmlTagKind::Xmp},
+    {"iframe", HtmlTagKind::Iframe},
+    {"noembed", HtmlTagKind::Noembed},
+    {"noframes", HtmlTagKind::Noframes},
+    {"plaintext", HtmlTagKind::Plaintext},
 }};
+
+inline constexpr std::size_t kLongestKeptName = 9;
 
 constexpr bool IsTagNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -34,7 +51,8 @@ enum : unsigned char { kBlank = 1, kSlash = 2, kClose = 4, kEquals = 8 };
 
 inline constexpr std::array<unsigned char, 256> kByteClass = [] {
   std::array<unsigned char, 256> classes{};
-  for (const char c : {' ', '\t', '\r', '\n', '\v', '\f'}) classes[static_cast<unsigned char>(c)] = kBlank;
+  // HTML's blanks: a vertical tab is none.
+  for (const char c : {' ', '\t', '\r', '\n', '\f'}) classes[static_cast<unsigned char>(c)] = kBlank;
   classes['/'] = kSlash;
   classes['>'] = kClose;
   classes['='] = kEquals;
@@ -59,7 +77,7 @@ constexpr bool EqualsLetters(std::string_view text, std::string_view letters) {
 constexpr HtmlTagKind KindOf(std::string_view name) {
   // Most names are of no kept tag's length, or begin otherwise: those are
   // known without a comparison.
-  if (name.size() > 8 || name.empty()) return HtmlTagKind::Other;
+  if (name.size() > kLongestKeptName || name.empty()) return HtmlTagKind::Other;
   const char first = static_cast<char>(name.front() | 0x20);
   for (const auto& [known, kind] : kKeptTags) {
     if (known.size() == name.size() && known.front() == first && EqualsLetters(name, known)) return kind;

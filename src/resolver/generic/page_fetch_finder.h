@@ -14,4 +14,10 @@ namespace tunelark {
 // answers with audio is read no further than its first bytes.
 GenericFind FetchAndFindAudio(std::string_view address);
 
+// One more fetch when the address a signal found may be a playlist: its
+// path ends in a playlist's extension, or an old player was given it
+// without an audio extension. A playlist gives its first song in its
+// place, an HLS playlist a failure; anything else leaves `find` as it is.
+void FollowPlaylist(GenericFind& find);
+
 }  // namespace tunelark

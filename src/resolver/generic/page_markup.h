@@ -1,6 +1,6 @@
 // What the finder keeps of a page's markup as the page goes by: meta tags,
-// the title, <base href>, <audio> and its <source>s, what scripts and links
-// offer. Values are copies, raw: entities and escapes are undone later, by
+// the title, <base href>, <audio> and its <source>s, the old players'
+// <object>, <embed> and flashvars, what scripts and links offer. Values are copies, raw: entities and escapes are undone later, by
 // the candidate's cleaning. Scripts are read as each one ends, so that
 // nothing of a script outlives it but what the signals take from it.
 #pragma once
@@ -21,6 +21,16 @@ struct MetaTag {
   std::string content;
 };
 
+// An address an old player was given, and whether the element says it is a
+// media player (a Windows Media Player object, an <embed> of its type or
+// an audio type, a <bgsound>): one that does not counts only when its
+// address ends in an audio or playlist extension, as a Flash movie or an
+// image in the same attributes does not.
+struct PlayerAddress {
+  std::string raw;
+  bool mediaPlayer = false;
+};
+
 struct PageMarkup {
   std::vector<MetaTag> metas;
   std::optional<std::string> title;     // text of the first <title>
@@ -31,6 +41,12 @@ struct PageMarkup {
   std::size_t audioElements = 0;
   std::vector<std::string> audioSources;    // src or data-src of <audio>
   std::vector<std::string> sourcesInAudio;  // src or data-src of <source> inside <audio>
+  std::vector<PlayerAddress> objectParams;  // <param name=URL|FileName|src value>, in order
+  std::vector<PlayerAddress> embedSources;  // <embed src> and <bgsound src>, in order
+  // The file, mp3, soundFile or url of each flashvars (of a <param> or an
+  // <embed>), entities and percent-escapes decoded.
+  std::vector<std::string> flashvarsAddresses;
+  std::size_t flashvars = 0;  // how many flashvars there were
   std::size_t jsonLdScripts = 0;
   std::size_t invalidJsonLdScripts = 0;
   std::vector<std::string> jsonLdUrls;  // contentUrls, in order
@@ -40,6 +56,8 @@ struct PageMarkup {
   // A script as it ends: JSON-LD read for its audio, and any script for
   // its named values.
   void AddScript(std::string_view type, std::string_view text);
+  // A flashvars value as written ("file=a.mp3&amp;autostart=1").
+  void AddFlashvars(std::string_view value);
 };
 
 }  // namespace tunelark

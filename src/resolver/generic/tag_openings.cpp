@@ -16,60 +16,54 @@ namespace tunelark {
 namespace {
 
 // A "<" is kept when the class of the byte after it and the class of the
-// byte after that share a bit. Each bit pairs first bytes with the second
-// bytes they may go on with:
-//   0: a, A   with u, U                     (audio)
-//   1: a, A   with a byte that ends a name  (a)
-//   2: m, M   with e, E                     (meta)
-//   3: b, B   with a, A                     (base)
-//   4: s, S   with c, o, t in either case   (script, source, style)
-//   5: t, T   with e, i in either case      (textarea, title)
-//   6: !      with anything                 (comments, doctype)
-//   7: ?      with anything                 (processing instructions)
-// The tests hold both tables below to MayBeKept, pair by pair.
-constexpr std::array<unsigned char, 256> kFirstClass = [] {
-  std::array<unsigned char, 256> classes{};
-  const auto set = [&](char c, unsigned char bits) {
-    classes[static_cast<unsigned char>(c)] = bits;
-    if (IsTagNameStart(c)) classes[static_cast<unsigned char>(c - 'a' + 'A')] = bits;
-  };
-  set('a', 0x01 | 0x02);
-  set('m', 0x04);
-  set('b', 0x08);
-  set('s', 0x10);
-  set('t', 0x20);
-  set('!', 0x40);
-  set('?', 0x80);
-  return classes;
-}();
+// byte after that share a bit. Each first byte a kept tag's name begins
+// with has a bit of its own (either case), and so have "!" and "?"; a second
+// byte has the bits of the first bytes it may follow in a kept tag's name
+// (any byte after "!" and "?", a byte that ends the name after a one-letter
+// name). Made from kKeptTags, so exactly MayBeKept.
+using PairClass = std::uint16_t;
 
-constexpr std::array<unsigned char, 256> kSecondClass = [] {
-  std::array<unsigned char, 256> classes{};
-  for (int c = 0; c < 256; ++c) {
-    const char byte = static_cast<char>(c);
-    const char lower = LowerAscii(byte);
-    unsigned char bits = 0x40 | 0x80;
-    if (lower == 'u') bits |= 0x01;
-    if (EndsName(byte)) bits |= 0x02;
-    if (lower == 'e') bits |= 0x04 | 0x20;
-    if (lower == 'a') bits |= 0x08;
-    if (lower == 'c' || lower == 'o' || lower == 't') bits |= 0x10;
-    if (lower == 'i') bits |= 0x20;
-    classes[static_cast<unsigned char>(c)] = bits;
+struct PairClasses {
+  std::array<PairClass, 256> first{};
+  std::array<PairClass, 256> second{};
+};
+
+constexpr PairClasses kPairClasses = [] {
+  PairClasses classes;
+  int bits = 0;
+  const auto bitOf = [&](char first) {
+    const auto lower = static_cast<unsigned char>(first);
+    if (classes.first[lower] == 0) {
+      classes.first[lower] = static_cast<PairClass>(1u << bits++);
+      if (IsTagNameStart(first)) classes.first[static_cast<unsigned char>(first - 'a' + 'A')] = classes.first[lower];
+    }
+    return classes.first[lower];
+  };
+  for (const auto& [name, kind] : kKeptTags) {
+    const PairClass bit = bitOf(name[0]);
+    for (int c = 0; c < 256; ++c) {
+      const char byte = static_cast<char>(c);
+      if (name.size() == 1 ? EndsName(byte) : LowerAscii(byte) == name[1]) classes.second[c] |= bit;
+    }
+  }
+  for (const char mark : {'!', '?'}) {
+    const PairClass bit = bitOf(mark);
+    for (PairClass& second : classes.second) second |= bit;
   }
   return classes;
 }();
 
 constexpr bool KeptByClasses(char first, char second) {
-  return (kFirstClass[static_cast<unsigned char>(first)] & kSecondClass[static_cast<unsigned char>(second)]) != 0;
+  return (kPairClasses.first[static_cast<unsigned char>(first)] &
+          kPairClasses.second[static_cast<unsigned char>(second)]) != 0;
 }
 
 #if defined(TUNELARK_HAS_AVX2_PATH)
-// The same classes looked up sixteen at a time, as the bits of the low
+// Coarser classes looked up sixteen at a time, as the bits of the low
 // nibble's entry and of the high nibble's entry both present. Each bit's
 // bytes are a low-nibble set by a high-nibble set; where a class is no such
-// product, a larger one stands for it (the bytes that end a name, and c, o,
-// t), which only lets the walk visit a few "<"s more.
+// product, a larger one stands for it, which only lets the walk visit a few
+// "<"s more.
 struct NibbleTables {
   std::array<unsigned char, 16> low{};
   std::array<unsigned char, 16> high{};
@@ -81,26 +75,38 @@ struct NibbleTables {
   constexpr unsigned char Of(int byte) const { return low[byte & 0x0F] & high[byte >> 4]; }
 };
 
+// Eight bits, each a few first bytes with the second bytes any of them may
+// go on with; the pairs that share a bit were chosen so that the tags most
+// pages are made of (div, span, li, td, img, p, br) stay out.
+//   0x01: a            with u, and the bytes that end a name  (audio, a)
+//   0x02: m, x         with e, m                              (meta, xmp)
+//   0x04: b, p         with a, g, l                           (base, bgsound, param, plaintext)
+//   0x08: s, i         with c, o, t, f                        (script, source, style, iframe)
+//   0x10: t            with e, i                              (textarea, title)
+//   0x20: o, e, n      with b, m, o                           (object, embed, noembed, noframes)
+//   0x40: !            with anything                          (comments, doctype)
+//   0x80: ?            with anything                          (processing instructions)
 constexpr NibbleTables kFirstNibbles = [] {
   NibbleTables tables;
-  tables.Add(0x01 | 0x02, {0x1}, {0x4, 0x6});  // a A
-  tables.Add(0x04, {0xD}, {0x4, 0x6});         // m M
-  tables.Add(0x08, {0x2}, {0x4, 0x6});         // b B
-  tables.Add(0x10, {0x3}, {0x5, 0x7});         // s S
-  tables.Add(0x20, {0x4}, {0x5, 0x7});         // t T
-  tables.Add(0x40, {0x1}, {0x2});              // !
-  tables.Add(0x80, {0xF}, {0x3});              // ?
+  tables.Add(0x01, {0x1}, {0x4, 0x6});
+  tables.Add(0x02, {0x8, 0xD}, {0x4, 0x5, 0x6, 0x7});
+  tables.Add(0x04, {0x0, 0x2}, {0x4, 0x5, 0x6, 0x7});
+  tables.Add(0x08, {0x3, 0x9}, {0x4, 0x5, 0x6, 0x7});
+  tables.Add(0x10, {0x4}, {0x5, 0x7});
+  tables.Add(0x20, {0x5, 0xE, 0xF}, {0x4, 0x6});
+  tables.Add(0x40, {0x1}, {0x2});
+  tables.Add(0x80, {0xF}, {0x3});
   return tables;
 }();
 
 constexpr NibbleTables kSecondNibbles = [] {
   NibbleTables tables;
-  tables.Add(0x01, {0x5}, {0x5, 0x7});                                  // u U
-  tables.Add(0x02, {0x0, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF}, {0x0, 0x2, 0x3});  // blanks, / and >, and more
-  tables.Add(0x04, {0x5}, {0x4, 0x6});                                  // e E
-  tables.Add(0x08, {0x1}, {0x4, 0x6});                                  // a A
-  tables.Add(0x10, {0x3, 0x4, 0xF}, {0x4, 0x5, 0x6, 0x7});              // c o t, and more
-  tables.Add(0x20, {0x5, 0x9}, {0x4, 0x6});                             // e i E I
+  tables.Add(0x01, {0x0, 0x5, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF}, {0x0, 0x2, 0x3, 0x5, 0x7});
+  tables.Add(0x02, {0x5, 0xD}, {0x4, 0x6});
+  tables.Add(0x04, {0x1, 0x7, 0xC}, {0x4, 0x6});
+  tables.Add(0x08, {0x3, 0x4, 0x6, 0xF}, {0x4, 0x5, 0x6, 0x7});
+  tables.Add(0x10, {0x5, 0x9}, {0x4, 0x6});
+  tables.Add(0x20, {0x2, 0xD, 0xF}, {0x4, 0x6});
   tables.Add(0x40 | 0x80, {0x0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF},
              {0x0, 0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF});
   return tables;

@@ -18,12 +18,24 @@ class Entities : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(Entities, DecodeToUtf8) { EXPECT_EQ(DecodeEntities(GetParam().in), GetParam().out); }
 
+// Where a legacy reference (no ";") stands before "=" or a letter or digit,
+// an attribute keeps it as written and a text decodes it.
+TEST(Entities, LegacyReferencesBeforeALetterCountOnlyInText) {
+  const std::string text = "?a=1&copy=2&notit;&amp=3&ampx &not; &#128;";
+  EXPECT_EQ(DecodeEntities(text, EntityPlace::Attribute), "?a=1&copy=2&notit;&amp=3&ampx \xC2\xAC \xE2\x82\xAC");
+  EXPECT_EQ(DecodeEntities(text, EntityPlace::Text),
+            "?a=1\xC2\xA9=2\xC2\xACit;&=3&x \xC2\xAC \xE2\x82\xAC");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Entities,
     ::testing::Values(TextCase{"a&amp;b&lt;&gt;&quot;&apos;", "a&b<>\"'"}, TextCase{"&#65;&#x42;&#X43;", "ABC"},
                       TextCase{"&#x6B4C;", "\xE6\xAD\x8C"}, TextCase{"&#x1F3B5;", "\xF0\x9F\x8E\xB5"},
                       TextCase{"&#0;&#xD800;&#x110000;&#99999999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-                      TextCase{"a & b &amp &bogus; &#; &#x; &#12a; &", "a & b &amp &bogus; &#; &#x; &#12a; &"},
+                      TextCase{"a & b &bogus; &#; &#x; &", "a & b &bogus; &#; &#x; &"},
+                      // Without ";" too, numeric and legacy named ones alike.
+                      TextCase{"&amp &#65 &#x42x &eacute &#12a;", "& A Bx \xC3\xA9 \x0C" "a;"},
+                      TextCase{"&notin; &NotEqualTilde; &#x80;", "\xE2\x88\x89 \xE2\x89\x82\xCC\xB8 \xE2\x82\xAC"},
                       TextCase{"&&amp;;", "&&;"}));
 
 class ScriptEscapes : public ::testing::TestWithParam<TextCase> {};

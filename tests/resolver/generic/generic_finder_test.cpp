@@ -141,6 +141,103 @@ INSTANTIATE_TEST_SUITE_P(
                  "http://static.example.com/m/m.mp3", AudioSignal::Link, "m"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+constexpr const char* kWmp = "<object classid=\"clsid:6BF52A52-394A-11D3-B153-00C04F79FAA6\" width=300>";
+
+// The players of older pages: Windows Media Player objects, <embed>s,
+// <bgsound> and Flash players' flashvars.
+INSTANTIATE_TEST_SUITE_P(
+    OldPlayers, GenericFinderPages,
+    ::testing::Values(
+        PageCase{"MediaPlayerParamUrl", Html("", std::string(kWmp) + "<param name=\"URL\" value=\"/dj/1.wma\"></object>"),
+                 "http://music.example.com/dj/1.wma", AudioSignal::Object, "1"},
+        PageCase{"MediaPlayerFileNameWithoutExtension",
+                 Html("", std::string(kWmp) + "<PARAM NAME=FileName VALUE=\"play.asp?id=2\"></object>"),
+                 "http://music.example.com/play/play.asp?id=2", AudioSignal::Object, "play"},
+        PageCase{"AnyObjectsParamSrcOfAudio",
+                 Html("", "<object><param name=movie value=p.swf><param name=src value='s/3.mp3'></object>"),
+                 "http://music.example.com/play/s/3.mp3", AudioSignal::Object, "3"},
+        PageCase{"FlashObjectsSrcIsNoSong",
+                 Html("", "<object><param name=src value=player.swf></object><a href=l.mp3>"),
+                 "http://music.example.com/play/l.mp3", AudioSignal::Link, "l"},
+        PageCase{"EmbedOfTheMediaPlayerType",
+                 Html("", "<embed src=\"/dj/4\" type=\"application/x-mplayer2\" autostart=true>"),
+                 "http://music.example.com/dj/4", AudioSignal::Embed, "4"},
+        PageCase{"EmbedOfAnAudioFile", Html("", "<embed src=5.WMA>"), "http://music.example.com/play/5.WMA",
+                 AudioSignal::Embed, "5"},
+        PageCase{"Bgsound", Html("<bgsound src=\"6.mid\" loop=-1>"), "http://music.example.com/play/6.mid",
+                 AudioSignal::Embed, "6"},
+        PageCase{"EmbedFlashvarsEncoded",
+                 Html("", "<embed src=player.swf flashvars=\"autostart=1&amp;soundFile=http%3A%2F%2Fcdn.example.com%2F7.mp3\">"),
+                 "http://cdn.example.com/7.mp3", AudioSignal::Flashvars, "7"},
+        PageCase{"ParamFlashvarsFile",
+                 Html("", "<object data=p.swf><param name=\"FlashVars\" value=\"skin=a&file=/m/8.mp3\"></object>"),
+                 "http://music.example.com/m/8.mp3", AudioSignal::Flashvars, "8"},
+        PageCase{"AudioBeforeTheOldPlayers",
+                 Html("", std::string(kWmp) + "<param name=URL value=o.wma></object><audio src=a.mp3></audio>"),
+                 "http://music.example.com/play/a.mp3", AudioSignal::AudioElement, "a"},
+        PageCase{"OldPlayersBeforeScript",
+                 Html("", "<script>var mp3='s.mp3'</script><embed flashvars='mp3=f.mp3'><embed src=e.wma>"),
+                 "http://music.example.com/play/e.wma", AudioSignal::Embed, "e"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A playlist answers the address: its first song is the address's audio.
+INSTANTIATE_TEST_SUITE_P(
+    Playlists, GenericFinderPages,
+    ::testing::Values(
+        PageCase{"M3uServedAsAudio", "#EXTM3U\r\n#EXTINF:123,Song\r\nsongs/1.mp3\r\nsongs/2.mp3\r\n",
+                 "http://music.example.com/play/songs/1.mp3", AudioSignal::ContentType, "1", "audio/x-mpegurl"},
+        PageCase{"HeadlessM3uByItsExtension", "\n# old list\nhttp://cdn.example.com/2.mp3\n",
+                 "http://cdn.example.com/2.mp3", AudioSignal::ContentType, "2", "text/plain",
+                 "http://music.example.com/list.m3u"},
+        PageCase{"Pls", "[playlist]\nNumberOfEntries=2\nFile2=http://a/x.mp3\nFile1=http://a/3.mp3\n",
+                 "http://a/3.mp3", AudioSignal::ContentType, "3", "audio/x-scpls"},
+        PageCase{"AsxServedAsAsf",
+                 "<asx version=\"3.0\"><entry><title>t</title><ref href = 'http://a/4.wma' /></entry></asx>",
+                 "http://a/4.wma", AudioSignal::ContentType, "4", "video/x-ms-asf"},
+        PageCase{"AsfFileServedAsAsxType", "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9", kPage,
+                 AudioSignal::ContentType, "7", "video/x-ms-asf"},
+        PageCase{"XspfWithoutItsType",
+                 "<?xml version=\"1.0\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
+                 "<track><location> http://a/5.ogg </location></track></trackList></playlist>",
+                 "http://a/5.ogg", AudioSignal::ContentType, "5"},
+        PageCase{"PlaylistWithoutASong", "#EXTM3U\n#EXTINF:1,x\n", "", std::nullopt, "", "audio/mpegurl"},
+        PageCase{"PlainTextAtAPlaylistsAddressIsNone", "Not Found\n", "", std::nullopt, "", "text/plain",
+                 "http://music.example.com/list.m3u"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Markup read as a browser's tokenizer reads it: what it hides, the finder
+// does not see, and what it shows, the finder finds.
+INSTANTIATE_TEST_SUITE_P(
+    Tokenizer, GenericFinderPages,
+    ::testing::Values(
+        PageCase{"CommentClosedAtOnce", Html("", "<!--><a href=1.mp3><!---><a href=2.mp3>"),
+                 "http://music.example.com/play/1.mp3", AudioSignal::Link, "1"},
+        PageCase{"CommentClosedByBang", Html("", "<!-- <a href=old.mp3> --!><a href=3.mp3>"),
+                 "http://music.example.com/play/3.mp3", AudioSignal::Link, "3"},
+        PageCase{"EndTagOpeningNoLetterIsAComment", Html("", "</ <a href=old.mp3>><a href=4.mp3>"),
+                 "http://music.example.com/play/4.mp3", AudioSignal::Link, "4"},
+        PageCase{"EndTagOfADigitIsAComment", Html("", "</3 x <audio src=old.mp3>y<a href=5.mp3>"),
+                 "http://music.example.com/play/5.mp3", AudioSignal::Link, "5"},
+        PageCase{"RawTextHidesMarkup",
+                 Html("", "<xmp><a href=x.mp3></xmp><iframe><a href=i.mp3></IFRAME ><noembed><embed src=n.wma>"
+                          "</noembed><noframes><a href=f.mp3></noframes><textarea><a href=t.mp3></textarea>"
+                          "<a href=6.mp3>"),
+                 "http://music.example.com/play/6.mp3", AudioSignal::Link, "6"},
+        PageCase{"PlaintextMakesTheRestText", Html("<title>P</title>", "<plaintext><a href=x.mp3></plaintext>"), "",
+                 std::nullopt, "P"},
+        PageCase{"EscapedScriptRunsPastItsFirstEndTag",
+                 Html("", "<script><!--\ndocument.write('<script>x()</script>');\n<a href=x.mp3>\n--></script>"
+                          "<a href=7.mp3>"),
+                 "http://music.example.com/play/7.mp3", AudioSignal::Link, "7"},
+        PageCase{"EscapedScriptEndsAtItsEndTag",
+                 Html("", "<script><!-- var a=1; </script><a href=8.mp3>"), "http://music.example.com/play/8.mp3",
+                 AudioSignal::Link, "8"},
+        PageCase{"FirstOfDuplicateAttributesWins", Html("", "<a href=9.mp3 HREF=old.mp3><audio src=a.mp3 src=b.mp3>"),
+                 "http://music.example.com/play/a.mp3", AudioSignal::AudioElement, "a"},
+        PageCase{"LegacyReferenceInAnAttributeStays", Html("<title>caf&eacute &amp x</title>", "<a href='s.mp3?a&copy=1&reg'>"),
+                 "http://music.example.com/play/s.mp3?a&copy=1\xC2\xAE", AudioSignal::Link, "caf\xC3\xA9 & x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whichever order a page holds its signals in, the earlier signal wins.
 INSTANTIATE_TEST_SUITE_P(
     Precedence, GenericFinderPages,
@@ -304,9 +401,12 @@ TEST(GenericFinderTrace, SaysWhyEachSignalWasPassedOver) {
   EXPECT_EQ(find.trace[3].note,
             "1 JSON-LD script, no contentUrl of an AudioObject or a MusicRecording's audio (1 not valid JSON)");
   EXPECT_EQ(find.trace[4].note, "no <audio src>; no <source src> inside <audio>");
-  EXPECT_EQ(find.trace[5].note, "no quoted value of file, url, src, mp3, m4a or audio");
-  EXPECT_TRUE(find.trace[6].matched);
-  EXPECT_EQ(find.trace[6].note, "http://music.example.com/v.mp3");
+  EXPECT_EQ(find.trace[5].note, "no <param> named URL, FileName or src");
+  EXPECT_EQ(find.trace[6].note, "no <embed src> or <bgsound src>");
+  EXPECT_EQ(find.trace[7].note, "no flashvars");
+  EXPECT_EQ(find.trace[8].note, "no quoted value of file, url, src, mp3, m4a or audio");
+  EXPECT_TRUE(find.trace[9].matched);
+  EXPECT_EQ(find.trace[9].note, "http://music.example.com/v.mp3");
 }
 
 }  // namespace
