@@ -6,11 +6,7 @@
 #include "browser_host/native_messages.h"
 #include "browser_host/program_launch.h"
 #include "hand_over/hand_over.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include "platform/terminal.h"
 
 namespace {
 
@@ -34,11 +30,7 @@ tunelark::hand_over::Answer HandOverStartingIfNeeded(const std::string& place,
 }  // namespace
 
 int main() {
-#ifdef _WIN32
-  // The lengths are bytes; a text-mode stream would turn 0x0a into 0x0d 0x0a.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  tunelark::UseBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
   const std::string place = tunelark::hand_over::DefaultPlace();
   return tunelark::browser_host::Serve(std::cin, std::cout, [&](const std::vector<std::string>& addresses) {

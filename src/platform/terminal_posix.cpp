@@ -1,4 +1,4 @@
-// Standard error's terminal on Linux.
+// The standard streams on Linux.
 #include <unistd.h>
 
 #include "platform/terminal.h"
@@ -6,5 +6,8 @@
 namespace tunelark {
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+// Linux's streams never translate line ends.
+void UseBinaryStandardStreams() {}
 
 }  // namespace tunelark
