@@ -99,7 +99,11 @@ TEST_F(AddressResolutionTest, AFailedFetchIsTheReason) {
   ASSERT_FALSE(resolution.notes.empty());
   EXPECT_EQ(resolution.notes.front().kind, ResolveNote::Kind::Message);
   EXPECT_EQ(resolution.notes.front().line, resolution.fetchFailure);
+}
 
+// A page that was fetched but holds no song says so. (A test of its own: the
+// Windows client keeps the proxy its process first set.)
+TEST_F(AddressResolutionTest, APageWithoutASongIsTheReason) {
   site_.Remove(FixtureSite::Row(kCcc333Row).playPage);
   const Resolution missing = ResolveAddress(Request(kCcc333Row));
   EXPECT_EQ(missing.Failure(), "no audio address found in " + FixtureSite::Row(kCcc333Row).playPage);
