@@ -42,6 +42,9 @@ else()
   # dialogs' buttons read Chinese from its translations.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-qpa-plugins, qt6-translations-l10n")
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+  if(TUNELARK_DEB_CONFFILES)
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${TUNELARK_DEB_CONFFILES})
+  endif()
 endif()
 
 include(CPack)
