@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hand_over/channel.h"
+#include "text/code_page_win32.h"
 
 namespace tunelark::hand_over {
 namespace {
@@ -37,22 +38,6 @@ class Handle {
  private:
   HANDLE handle_ = nullptr;
 };
-
-std::string Narrow(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-  return text;
-}
-
-std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 // The user this process runs as, as a token's words, or nothing.
 std::vector<unsigned char> UserTokenInfo() {
@@ -218,7 +203,7 @@ bool OwnedByUser(HANDLE pipe) {
 std::string DefaultPlace() {
   const std::wstring sid = UserSidText();
   if (sid.empty()) return {};
-  return Narrow(L"\\\\.\\pipe\\tunelark-" + sid);
+  return Utf16ToUtf8(L"\\\\.\\pipe\\tunelark-" + sid);
 }
 
 Claim ClaimChannel(const std::string& place) {
@@ -227,7 +212,7 @@ Claim ClaimChannel(const std::string& place) {
     claim.failure = "no place for the channel";
     return claim;
   }
-  const std::wstring name = Widen(place);
+  const std::wstring name = Utf8ToUtf16(place);
   Handle first = MakeInstance(name, true);
   if (first.get() == nullptr) {
     const DWORD error = GetLastError();
@@ -245,7 +230,7 @@ Claim ClaimChannel(const std::string& place) {
 
 std::unique_ptr<Connection> Connect(const std::string& place) {
   if (place.empty()) return nullptr;
-  const std::wstring name = Widen(place);
+  const std::wstring name = Utf8ToUtf16(place);
   for (int attempt = 0; attempt < 2; ++attempt) {
     Handle pipe(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));

@@ -5,19 +5,9 @@
 #include <string>
 
 #include "platform/system_reason.h"
+#include "text/code_page_win32.h"
 
 namespace tunelark {
-namespace {
-
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
-
-}  // namespace
 
 // The system's message for the error, without its closing line break.
 std::string SystemReason(unsigned long error) {
@@ -31,7 +21,7 @@ std::string SystemReason(unsigned long error) {
   while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
     message.pop_back();
   }
-  return Utf8(message);
+  return Utf16ToUtf8(message);
 }
 
 }  // namespace tunelark
