@@ -7,6 +7,7 @@
 #include "platform/user_folders.h"
 #include "loopback_server.h"
 #include "scratch_folder.h"
+#include "scratch_home.h"
 
 namespace tunelark {
 namespace {
@@ -14,20 +15,8 @@ namespace {
 using testing::FileNames;
 using testing::ReadBytes;
 using testing::ScopedEnv;
-using testing::ScratchFolder;
 
-class ListSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { std::filesystem::create_directories(config_); }
-  void WriteDirs(const std::string& text) { std::ofstream(config_ / "user-dirs.dirs") << text; }
-
-  ScratchFolder scratch_;
-  std::filesystem::path home_ = scratch_.Path() / "home";
-  std::filesystem::path config_ = scratch_.Path() / "config";
-  ScopedEnv homeVariable_{"HOME", home_.string()};
-  ScopedEnv configVariable_{"XDG_CONFIG_HOME", config_.string()};
-  ScopedEnv stateVariable_{"XDG_STATE_HOME", std::nullopt};
-};
+using ListSettingsTest = testing::ScratchHomeTest;
 
 TEST_F(ListSettingsTest, TheDefaultFolderIsTheMusicFolder) {
   WriteDirs("XDG_MUSIC_DIR=\"/srv/music\"\n");
