@@ -69,4 +69,17 @@ PageSongs FindPageSongs(const PageSongsRequest& request) {
   return found;
 }
 
+std::optional<PageSongs> SongsIfMany(const PageSongsRequest& request) {
+  if (!request.site.IsFinder()) {
+    ResolveRequest resolve;
+    resolve.address = request.address;
+    resolve.site = request.site;
+    resolve.onceNoticeDue = false;
+    if (ResolveAddress(resolve).Found()) return std::nullopt;
+  }
+  PageSongs found = FindPageSongs(request);
+  if (found.songs.size() < 2) return std::nullopt;
+  return found;
+}
+
 }  // namespace tunelark

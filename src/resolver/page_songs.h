@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,11 @@ struct PageSongs {
 // Runs to its end on the calling thread and `jobs - 1` more; a link that
 // gives no song is dropped without a word.
 PageSongs FindPageSongs(const PageSongsRequest& request);
+
+// The songs of the address when it is a page of many songs, for a window
+// that offers them: at least two, and, on a known site, only where the
+// site's recipe finds no song of the page's own (a song's page links its
+// neighbours too). Nothing otherwise: the address is added as one song.
+std::optional<PageSongs> SongsIfMany(const PageSongsRequest& request);
 
 }  // namespace tunelark
