@@ -11,6 +11,11 @@
 
 namespace tunelark {
 
+// A site's page links read at once while the window asks whether it is a
+// page of many songs: as many as the command line's -N 8 that the ranking
+// benchmark measures.
+inline constexpr std::size_t kPageLinksAtOnce = 8;
+
 // "本页有 N 首歌曲", UTF-8.
 std::string ManySongsHeading(std::size_t count);
 
