@@ -136,7 +136,6 @@ Pick Script(const PageMarkup& markup, std::string_view base) {
 
 Pick Link(const PageMarkup& markup, std::string_view base) { return FirstUsable(markup.links, base, "<a href>"); }
 
-
 // Blanks at the ends dropped and each run of blanks inside made one space,
 // as the page shows a title; zero bytes, which no text of the program
 // holds, go too.
