@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "resolver/page_songs.h"
 #include "resolver/site_of_address.h"
 #include "audio/song_audio.h"
 #include "audio/title_tag.h"
@@ -56,6 +57,8 @@ std::string Footer() {
          "  output     tunelark-cli -g " + std::string(k9kuSite.examplePage) + "\n"
          "             tunelark-cli -j " + std::string(kHcdjSite.examplePage) + "\n"
          "  batch      tunelark-cli -N 8 -g -a songs.txt\n"
+         "  many songs tunelark-cli --all-songs -I 1-5,-3: -j http://music.example.com/top100.html\n"
+         "             tunelark-cli --all-songs -N 8 -d --download-archive done.txt ADDRESS   (only the new songs)\n"
          "             tunelark-cli --aria2 -a songs.txt | aria2c -i -\n"
          "  network    tunelark-cli --retries 5 --socket-timeout 10 --proxy socks5://127.0.0.1:1080 ADDRESS\n"
          "             tunelark-cli -v ADDRESS   (which fetch failed, which marker is missing)\n"
@@ -88,6 +91,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* fallbackFlag = app.add_flag("--generic-fallback", options.genericFallback,
                                     "when a site's recipe finds no audio address, try the generic finder on its page")
                            ->group(kSelection);
+  auto* allSongsFlag = app.add_flag("--all-songs", options.allSongs,
+                                    "take every song the page offers (an album, a ranking, a list), in page order; on "
+                                    "a site's page, its links to the same site, up to " +
+                                        std::to_string(kMostSiteLinksTried) + " tried, -N at once")
+                           ->group(kSelection);
+  std::string items;
+  auto* itemsOption = app.add_option("-I,--playlist-items", items,
+                                     "with --all-songs: take only these songs, 1-based, as 1-5,8,-3: (ranges, "
+                                     "negatives from the last, open ends, :STEP)")
+                          ->type_name("SPEC")->group(kSelection);
   auto* listFlag =
       app.add_flag("--list-sites", options.listSites, "list index, key and label of each site")->group(kSelection);
 
@@ -181,6 +194,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   listFlag->excludes(siteOption)->excludes(fallbackFlag)->excludes(titleFlag)->excludes(urlFlag)->excludes(batchOption)
       ->excludes(addressArgs)->excludes(aria2Flag)->excludes(downloadFlag);
   downloadFlag->excludes(aria2Flag);
+  itemsOption->needs(allSongsFlag);
+  allSongsFlag->excludes(listFlag);
   newlineFlag->excludes(noProgressFlag);
   for (CLI::Option* option : {pathsOption, noContinueFlag, overwriteFlag, archiveOption, embedFlag, newlineFlag,
                               noProgressFlag, extractFlag, replayGainFlag}) {
@@ -190,6 +205,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   // The help shows what each option takes, not the exclusions just made.
   siteOption->option_text("SITE");
   batchOption->option_text("FILE");
+  itemsOption->option_text("SPEC");
   jobsOption->option_text("N");
   retriesOption->option_text("N");
   timeoutOption->option_text("SECONDS");
@@ -200,7 +216,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   formatOption->option_text("FORMAT");
   qualityOption->option_text("Q");
   addressArgs->option_text("...");
-  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag, fallbackFlag, downloadFlag,
+  for (CLI::Option* flag : {titleFlag, urlFlag, jsonFlag, aria2Flag, verboseFlag, listFlag, fallbackFlag, allSongsFlag, downloadFlag,
                             noContinueFlag, overwriteFlag, embedFlag, newlineFlag, noProgressFlag, extractFlag,
                             replayGainFlag, normalizeFlag, keepFlag}) {
     flag->option_text(" ");
@@ -222,6 +238,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     options.site = ParseSiteArgument(site);
     if (!options.site) {
       return UsageError("unknown site '" + site + "'; use a row " + SiteRowRange() + " or one of the keys " + SiteKeyList());
+    }
+  }
+  if (itemsOption->count() > 0) {
+    options.playlistItems = ParsePlaylistItems(items);
+    if (!options.playlistItems) {
+      return UsageError("bad playlist items '" + items + "'; use places, ranges and steps such as 1-5,8,-3:");
     }
   }
   if (const auto failure = OutputTemplateError(download.outputTemplate)) return UsageError(*failure);

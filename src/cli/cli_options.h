@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/finish_options.h"
+#include "cli/playlist_items.h"
 #include "download/download_limits.h"
 #include "resolver/song_site.h"
 #include "song/output_template.h"
@@ -43,6 +44,8 @@ struct CliOptions {
   bool aria2 = false;
   bool listSites = false;
   bool genericFallback = false;  // a known site's page without audio goes to the generic finder
+  bool allSongs = false;  // every song of each page, not the page's one song
+  std::optional<PlaylistItems> playlistItems;  // -I: those of the songs taken; absent: all
   bool verbose = false;
   std::size_t jobs = kDefaultJobs;  // addresses resolved at once
   int retries = kDefaultRetries;    // further tries of a fetch that received nothing

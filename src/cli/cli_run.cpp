@@ -18,6 +18,7 @@
 #include "cli/song_record.h"
 #include "net/fetch_settings.h"
 #include "net/http_client.h"
+#include "resolver/page_songs.h"
 #include "resolver/site_of_address.h"
 #include "song/download_archive.h"
 #include "song/song_path.h"
@@ -157,6 +158,30 @@ OutputMode ModeOf(const CliOptions& options) {
   return OutputMode::Labelled;
 }
 
+// The places of a page's songs that -I picks, or all of them in order.
+std::vector<std::size_t> PickedPlacesOf(const CliOptions& options, std::size_t count) {
+  if (options.playlistItems) return PickedPlaces(*options.playlistItems, count);
+  std::vector<std::size_t> places(count);
+  for (std::size_t i = 0; i < count; ++i) places[i] = i + 1;
+  return places;
+}
+
+// One song of a page of many songs, through the one song path with its
+// resolve behind it; the record carries that resolve as if the path had
+// run it, so that every output format reads it alike.
+SongRecord PageSongRecord(const CliOptions& options, const FoundSong& found, SongSite site, DownloadArchive* archive,
+                          PlaceInPage place, SongEvents& events) {
+  SongRequest request = RequestOf(options, found.playPage, site, archive);
+  request.resolved = ResolvedSongAddress{found.title, found.audioAddress};
+  SongResult song = RunSong(request, events);
+  Resolution& resolution = song.resolution.emplace();
+  resolution.address = found.playPage;
+  resolution.site = site;
+  resolution.title = found.title;
+  resolution.audioAddress = found.audioAddress;
+  return SongRecord{std::move(song), options.download.enabled, place};
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
@@ -200,35 +225,57 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
 
   bool allResolved = true;
   bool onceNoticeShown = false;
-  RunInOrder<SongRecord>(
-      addresses.size(), options.jobs,
-      [&](std::size_t i) {
-        ConsoleSongEvents events(progress);
-        return SongRecord{RunSong(RequestOf(options, addresses[i], sites[i], archiveInUse), events),
-                          options.download.enabled};
-      },
-      [&](std::size_t, SongRecord&& record) {
-        progress.Clear();
-        // The one-time notice belongs to the first address, in their order,
-        // whose run showed it, as if they had been resolved one by one.
-        if (record.Resolved().onceNotice) {
-          if (onceNoticeShown) DropOnceNotice(record);
-          onceNoticeShown = true;
-        }
-        err << FormatRunNotes(record) << std::flush;
-        out << (options.aria2 ? FormatAria2Entry(record, options.download.outputTemplate) : FormatRecord(record, mode))
-            << std::flush;
-        if (!record.Ok()) {
-          allResolved = false;
-          err << "tunelark-cli: " << DisplayLine(ReasonText(reasons::kNoAudioAddress, {record.Resolved().address}))
-              << '\n' << std::flush;
-        }
-        err << FormatSongNotice(record) << std::flush;
-        if (record.TellsFile() &&
-            (record.song.outcome == SongOutcome::Failed || record.song.outcome == SongOutcome::Unfinished)) {
-          allResolved = false;
-        }
-      });
+  const auto deliver = [&](std::size_t, SongRecord&& record) {
+    progress.Clear();
+    // The one-time notice belongs to the first address, in their order,
+    // whose run showed it, as if they had been resolved one by one.
+    if (record.Resolved().onceNotice) {
+      if (onceNoticeShown) DropOnceNotice(record);
+      onceNoticeShown = true;
+    }
+    err << FormatRunNotes(record) << std::flush;
+    out << (options.aria2 ? FormatAria2Entry(record, options.download.outputTemplate) : FormatRecord(record, mode))
+        << std::flush;
+    if (!record.Ok()) {
+      allResolved = false;
+      err << "tunelark-cli: " << DisplayLine(ReasonText(reasons::kNoAudioAddress, {record.Resolved().address}))
+          << '\n' << std::flush;
+    }
+    err << FormatSongNotice(record) << std::flush;
+    if (record.TellsFile() &&
+        (record.song.outcome == SongOutcome::Failed || record.song.outcome == SongOutcome::Unfinished)) {
+      allResolved = false;
+    }
+  };
+  if (!options.allSongs) {
+    RunInOrder<SongRecord>(
+        addresses.size(), options.jobs,
+        [&](std::size_t i) {
+          ConsoleSongEvents events(progress);
+          return SongRecord{RunSong(RequestOf(options, addresses[i], sites[i], archiveInUse), events),
+                            options.download.enabled, std::nullopt};
+        },
+        deliver);
+    return Finish(out, err, allResolved ? kExitAllResolved : kExitSomeUnresolved);
+  }
+  for (std::size_t page = 0; page < addresses.size(); ++page) {
+    const PageSongs found = FindPageSongs({addresses[page], sites[page], options.jobs});
+    if (!found.failure.empty()) {
+      allResolved = false;
+      err << "tunelark-cli: " << DisplayLine(found.failure) << '\n' << std::flush;
+      continue;
+    }
+    const std::vector<std::size_t> places = PickedPlacesOf(options, found.songs.size());
+    RunInOrder<SongRecord>(
+        places.size(), options.jobs,
+        [&](std::size_t i) {
+          const std::size_t place = places[i];
+          ConsoleSongEvents events(progress);
+          return PageSongRecord(options, found.songs[place - 1], sites[page], archiveInUse,
+                                PlaceInPage{place, found.songs.size()}, events);
+        },
+        deliver);
+  }
   return Finish(out, err, allResolved ? kExitAllResolved : kExitSomeUnresolved);
 }
 

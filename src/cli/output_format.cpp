@@ -103,6 +103,10 @@ std::string FormatRecord(const SongRecord& record, OutputMode mode) {
   line["download"] = DisplayUtf8(resolution.audioAddress);
   line["ok"] = record.Ok();
   line["notices"] = std::move(notices);
+  if (record.place) {
+    line["playlist_index"] = record.place->index;
+    line["playlist_count"] = record.place->count;
+  }
   // What a download manager must send for the media host to hand out the
   // file.
   line["http_headers"] = {{"Referer", DisplayUtf8(resolution.address)}, {"User-Agent", kUserAgent}};

@@ -2,13 +2,23 @@
 // the resolve it ran, as the output formats print it.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "song/song_result.h"
 
 namespace tunelark {
 
+// A song's place among the songs of its page, with --all-songs.
+struct PlaceInPage {
+  std::size_t index = 0;  // 1-based, among all the page's songs
+  std::size_t count = 0;  // how many the page offers
+};
+
 struct SongRecord {
   SongResult song;  // its resolution is always there: the command line resolves every address
   bool downloadAsked = false;  // -d
+  std::optional<PlaceInPage> place;
 
   const Resolution& Resolved() const { return *song.resolution; }
   // Whether the resolve gave an audio address.

@@ -98,7 +98,9 @@ std::optional<SongId> DownloadList::AddResolved(ResolvedSong resolved) {
     if (ListedLocked(resolved.playPage)) return std::nullopt;
     Song song;
     song.playPage = std::move(resolved.playPage);
-    if (const auto site = SongSite::OfRow(resolved.siteRow)) {
+    if (resolved.finder) {
+      song.siteKey = SongSite::Finder().Key();
+    } else if (const auto site = SongSite::OfRow(resolved.siteRow)) {
       song.siteKey = site->Key();
     } else {
       song.state = SongState::Failed;

@@ -62,6 +62,7 @@ struct ResolvedSong {
   std::filesystem::path folder;  // empty: the list's folder
   std::string chosenName;        // empty: from the file name template
   std::optional<SongFormat> format;  // empty: the list's setting
+  bool finder = false;  // found by the generic finder; `siteRow` is then not read
 };
 
 struct AddResult {

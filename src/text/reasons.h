@@ -58,6 +58,7 @@ inline constexpr ReasonRow kCannotMakeFolder{"cannot create the folder %s: %r", 
 
 // The song's path.
 inline constexpr ReasonRow kNoAudioAddress{"no audio address found in %s", "在 %s 中没有找到音频地址"};
+inline constexpr ReasonRow kNoSongsInPage{"no songs found in %s", "在 %s 中没有找到歌曲"};
 inline constexpr ReasonRow kCannotFetchPage{"cannot fetch the page %s: %r", "无法获取网页 %s：%r"};
 inline constexpr ReasonRow kLiveStream{"%s is a live stream (an HLS playlist), not a song",
                                        "%s 是直播流（HLS 播放列表），不是歌曲"};

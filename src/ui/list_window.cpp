@@ -13,14 +13,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <thread>
+#include <variant>
 
 #include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
+#include "download_list/page_of_songs.h"
 #include "resolver/site_of_address.h"
 #include "download_list/song_row_text.h"
 #include "text/utf8_path.h"
@@ -31,6 +35,7 @@
 #include "download_list/list_session.h"
 #include "ui/list_news.h"
 #include "ui/list_settings_dialog.h"
+#include "ui/page_songs_dialog.h"
 #include "ui/progress_delegate.h"
 
 namespace tunelark {
@@ -250,7 +255,53 @@ AddResult ListWindow::AddText(const QString& text) {
 void ListWindow::OpenAddDialog() {
   auto* dialog = new AddLinksDialog(chooseTextFile_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &QDialog::accepted, this, [this, dialog] { AddText(dialog->Text()); });
+  connect(dialog, &QDialog::accepted, this, [this, dialog] { AddOrOfferPage(dialog->Text()); });
+  dialog->open();
+}
+
+// One address may be a page of many songs (an album, a ranking): it is
+// read on a thread of its own, the window going on meanwhile, and its songs
+// offered. Several addresses, or a page of one song, are added as they are.
+void ListWindow::AddOrOfferPage(const QString& text) {
+  const PastedAddresses pasted = AddressesInText(text.toStdString());
+  if (pasted.addresses.size() != 1) {
+    AddText(text);
+    return;
+  }
+  const auto site = SiteForAddress(pasted.addresses.front());
+  if (!std::holds_alternative<SongSite>(site)) {
+    AddText(text);
+    return;
+  }
+  const PageSongsRequest request{pasted.addresses.front(), std::get<SongSite>(site), kPageLinksAtOnce};
+  QPointer<ListWindow> window(this);
+  std::thread([window, request, text] {
+    std::optional<PageSongs> many = SongsIfMany(request);
+    QMetaObject::invokeMethod(
+        qApp,
+        [window, request, text, many = std::move(many)] {
+          if (!window) return;
+          if (many) {
+            window->OfferPageSongs(many->songs, request.site);
+          } else {
+            window->AddText(text);
+          }
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
+void ListWindow::OfferPageSongs(const std::vector<FoundSong>& songs, SongSite site) {
+  auto* dialog = new PageSongsDialog(songs, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog, songs, site] {
+    std::vector<SongId> added;
+    for (ResolvedSong& song : TickedSongs(songs, dialog->Ticked(), site)) {
+      if (const auto id = session_.List().AddResolved(std::move(song))) added.push_back(*id);
+    }
+    Refresh();
+    Select(added);
+  });
   dialog->open();
 }
 

@@ -16,6 +16,7 @@
 #include "download_list/download_list.h"
 #include "download_list/list_form.h"
 #include "download_list/song.h"
+#include "resolver/page_songs.h"
 #include "ui/add_links_dialog.h"
 #include "ui/link_opener.h"
 #include "ui/notice.h"
@@ -75,6 +76,8 @@ class ListWindow : public QWidget {
   void Select(const std::vector<SongId>& ids);
 
   void OpenAddDialog();
+  void AddOrOfferPage(const QString& text);
+  void OfferPageSongs(const std::vector<FoundSong>& songs, SongSite site);
   void OpenFiles();
   void OpenFolders();
   void OpenSettings();

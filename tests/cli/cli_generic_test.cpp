@@ -16,7 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "child_process.h"
+#include "document_pages.h"
 #include "fixture_site.h"
+#include "fixture_song.h"
 #include "site_rows.h"
 
 #ifndef TUNELARK_CLI_PATH
@@ -237,6 +239,81 @@ TEST_F(CliGenericTest, AnAddressThatIsNoWebAddressIsStillAUsageError) {
     EXPECT_THAT(result.err, HasSubstr("cannot tell the site of '" + address + "': it is no http or https address"));
     EXPECT_THAT(site_.RequestedAddresses(), IsEmpty());
   }
+}
+
+
+// --- --all-songs ------------------------------------------------------------
+
+// A ccc333 ranking: its links to the site's song pages are resolved by the
+// recipe, the navigation links that give no song dropped without a word,
+// and -I picks by place among all the page's songs.
+TEST_F(CliGenericTest, AllSongsOfASiteRankingInPageOrder) {
+  const std::string ranking = testing::ServeRankingPage(site_, 5, "ID3");
+  const ChildResult result = Cli({"--all-songs", "-N", "3", "-I", "1,-2:", "-j", ranking});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 3U) << result.out;
+  const std::vector<std::string> ids = {"100000", "100003", "100004"};
+  const std::vector<int> places = {1, 4, 5};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto record = nlohmann::json::parse(lines[i]);
+    EXPECT_EQ(record["address"], "http://www.ccc333.com/dj/" + ids[i] + ".htm");
+    EXPECT_EQ(record["title"], "Song " + ids[i]);
+    EXPECT_EQ(record["download"], "http://mp3.ccc333.com/list/" + ids[i] + ".mp3");
+    EXPECT_EQ(record["playlist_index"], places[i]);
+    EXPECT_EQ(record["playlist_count"], 5);
+  }
+}
+
+TEST_F(CliGenericTest, AllSongsOfAPageOfNoSiteAndWhatFails) {
+  site_.Serve("http://music.example.com/list.html",
+              R"(<audio src="/a/1.mp3"></audio><a href="/a/2.wma">2</a><a href="/a/1.mp3">1</a>)");
+  const ChildResult list = Cli({"--all-songs", "-g", "http://music.example.com/list.html"});
+  EXPECT_EQ(list.exitStatus, 0) << list.err;
+  EXPECT_EQ(list.out, "http://music.example.com/a/1.mp3\nhttp://music.example.com/a/2.wma\n");
+
+  site_.Serve("http://music.example.com/empty.html", "<p>nothing</p>");
+  const ChildResult empty = Cli({"--all-songs", "http://music.example.com/empty.html"});
+  EXPECT_EQ(empty.exitStatus, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "tunelark-cli: no songs found in http://music.example.com/empty.html\n");
+
+  for (const std::string spec : {"0", "1-x", ","}) {
+    const ChildResult bad = Cli({"--all-songs", "-I", spec, kPage});
+    EXPECT_EQ(bad.exitStatus, 2) << spec;
+    EXPECT_THAT(bad.err, HasSubstr("bad playlist items '" + spec + "'"));
+  }
+  EXPECT_EQ(Cli({"-I", "1", kPage}).exitStatus, 2);  // -I without --all-songs
+}
+
+// Run again with the archive, a ranking fetches only the songs new to it.
+TEST_F(CliGenericTest, AllSongsWithTheArchiveFetchesOnlyTheNew) {
+  char folderTemplate[] = "/tmp/tunelark-all-songs-XXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const std::string folder = folderTemplate;
+  const std::string song = testing::FixtureSong("mp3", testing::kFixtureSongBytes);
+  const std::string archive = folder + "/done.txt";
+  const std::vector<std::string> arguments = {"--all-songs", "-d", "--no-progress", "-P", folder,
+                                              "--download-archive", archive, "-g"};
+  std::vector<std::string> first = arguments;
+  first.push_back(testing::ServeRankingPage(site_, 2, song));
+  ASSERT_EQ(Cli(first).exitStatus, 0);
+  std::vector<std::string> again = arguments;
+  again.push_back(testing::ServeRankingPage(site_, 3, song));
+  site_.ClearRequests();
+  const ChildResult result = Cli(again);
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  std::size_t songFetches = 0;
+  for (const std::string& address : site_.RequestedAddresses()) {
+    if (address.starts_with("http://mp3.ccc333.com/")) {
+      ++songFetches;
+      EXPECT_EQ(address, "http://mp3.ccc333.com/list/100002.mp3");
+    }
+  }
+  EXPECT_EQ(songFetches, 1U);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Song 100002.mp3"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

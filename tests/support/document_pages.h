@@ -2,8 +2,11 @@
 // play pages, served by the standalone fixture site so that every example
 // runs as printed: a ccc333 play page whose markup changed, a page of no
 // known site that marks its audio with og:audio, and one whose host names
-// no site at all.
+// no site at all, and pages of many songs: a ccc333 ranking of three songs,
+// and a page of no known site linking two audio files.
 #pragma once
+
+#include <string>
 
 #include "fixture_site.h"
 
@@ -13,5 +16,11 @@ namespace tunelark::testing {
 inline constexpr const char* kDocumentSongAddress = "http://cdn.example.com/songs/7.mp3";
 
 void ServeDocumentPages(FixtureSite& site);
+
+// The ccc333 ranking page of `count` songs (their pages /dj/ID.htm, IDs
+// from 100000, titles "Song ID", audio at mp3.ccc333.com/list/ID.mp3 as
+// `song`), with the site's navigation links around them as a real ranking
+// has; answers its address.
+std::string ServeRankingPage(FixtureSite& site, int count, const std::string& song);
 
 }  // namespace tunelark::testing

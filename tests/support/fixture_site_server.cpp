@@ -6,8 +6,10 @@
 // neither of which may end it. `--delay MS` holds every answer back that
 // long, as a distant site would. `--songs N` adds N songs of their own to
 // the site, each with a play page and a title, for runs that download many
-// songs, and prints their play pages instead of the rows'; with `--trickle`
-// after it, their audio is sent a piece at a time, as a distant host sends.
+// songs, and a ccc333 ranking page linking them all, and prints their play
+// pages instead of the rows' (the ranking's address last, after "top"); with
+// `--trickle` their audio is sent a piece at a time, as a distant host
+// sends. `--delay` goes with `--songs` too.
 // Without `--songs`, it also serves the pages the documents' examples show,
 // and, when the build made them, songs that decode for the rows' audio.
 #include <atomic>
@@ -46,19 +48,6 @@ bool InputIsPipe() {
 #endif
 }
 
-// Song `n` as the ccc333 recipe reads it: title, check token, righturl.
-std::string ServeSong(tunelark::testing::FixtureSite& site, int n, const std::string& song, bool trickle) {
-  const std::string id = std::to_string(100000 + n);
-  const std::string page = "http://www.ccc333.com/dj/" + id + ".htm";
-  const std::string audio = "http://mp3.ccc333.com/list/" + id + ".mp3";
-  site.Serve(page, "<html><head><title>Song " + id + "</title></head><body>"
-                   "<a href=\"http://www.ccc333.com/\">ccc333</a>"
-                   "<script>var righturl=\"" + audio + "\";</script></body></html>");
-  site.Serve(audio, song);
-  if (trickle) site.Trickle(audio);
-  return page;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,19 +57,29 @@ int main(int argc, char** argv) {
   tunelark::testing::FixtureSite site;
   int songs = 0;
   bool trickle = false;
-  if (argc == 3 && std::string(argv[1]) == "--delay") {
-    site.Delay(std::chrono::milliseconds(std::stoi(argv[2])));
-  } else if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--trickle")) && std::string(argv[1]) == "--songs") {
-    songs = std::stoi(argv[2]);
-    trickle = argc == 4;
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--delay MS | --songs N [--trickle]]\n", argv[0]);
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--delay" && i + 1 < argc) {
+      site.Delay(std::chrono::milliseconds(std::stoi(argv[++i])));
+    } else if (option == "--songs" && i + 1 < argc) {
+      songs = std::stoi(argv[++i]);
+    } else if (option == "--trickle") {
+      trickle = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--delay MS] [--songs N [--trickle]]\n", argv[0]);
+      return 2;
+    }
   }
   std::printf("%s\n", site.ProxyUrl().c_str());
   if (songs > 0) {
     const std::string song = tunelark::testing::FixtureSong("mp3", tunelark::testing::kFixtureSongBytes);
-    for (int n = 0; n < songs; ++n) std::printf("%d %s\n", n, ServeSong(site, n, song, trickle).c_str());
+    const std::string ranking = tunelark::testing::ServeRankingPage(site, songs, song);
+    for (int n = 0; n < songs; ++n) {
+      const std::string id = std::to_string(100000 + n);
+      if (trickle) site.Trickle("http://mp3.ccc333.com/list/" + id + ".mp3");
+      std::printf("%d http://www.ccc333.com/dj/%s.htm\n", n, id.c_str());
+    }
+    std::printf("top %s\n", ranking.c_str());
   } else {
     std::vector<std::string> audio{tunelark::testing::kDocumentSongAddress};
     for (int row = 0; row < static_cast<int>(tunelark::testing::FixtureSite::kRowCount); ++row) {

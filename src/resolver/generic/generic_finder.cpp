@@ -136,29 +136,6 @@ Pick Script(const PageMarkup& markup, std::string_view base) {
 
 Pick Link(const PageMarkup& markup, std::string_view base) { return FirstUsable(markup.links, base, "<a href>"); }
 
-// The audio file's name, as a title when the page gives none: the last
-// segment without its extension, percent-escapes decoded.
-std::string FileNameTitle(std::string_view audioAddress) {
-  const std::string_view name = WithoutExtension(LastPathSegment(audioAddress));
-  std::string decoded;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto hex = [](char c) {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
-    if (name[i] == '%' && i + 2 < name.size() && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
-      decoded += static_cast<char>(hex(name[i + 1]) * 16 + hex(name[i + 2]));
-      i += 2;
-    } else {
-      decoded += name[i];
-    }
-  }
-  std::erase(decoded, '\0');
-  return PageTextToUtf8(decoded, PageCharset::Unknown);
-}
-
 // Blanks at the ends dropped and each run of blanks inside made one space,
 // as the page shows a title; zero bytes, which no text of the program
 // holds, go too.
@@ -191,6 +168,27 @@ std::string PageTitle(const PageMarkup& markup, PageCharset charset) {
 }
 
 }  // namespace
+
+std::string FileNameTitle(std::string_view audioAddress) {
+  const std::string_view name = WithoutExtension(LastPathSegment(audioAddress));
+  std::string decoded;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto hex = [](char c) {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    if (name[i] == '%' && i + 2 < name.size() && hex(name[i + 1]) >= 0 && hex(name[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex(name[i + 1]) * 16 + hex(name[i + 2]));
+      i += 2;
+    } else {
+      decoded += name[i];
+    }
+  }
+  std::erase(decoded, '\0');
+  return PageTextToUtf8(decoded, PageCharset::Unknown);
+}
 
 void PageFinder::Feed(std::string_view bytes) {
   if (firstBytes_.size() < kAudioProbeBytes) firstBytes_ += bytes.substr(0, kAudioProbeBytes - firstBytes_.size());

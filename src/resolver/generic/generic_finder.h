@@ -54,4 +54,8 @@ class PageFinder {
 GenericFind FindAudioInPage(std::string_view pageAddress, std::optional<std::string_view> contentType,
                             std::string_view bytes);
 
+// The audio file's name, as a title when the page gives none: the last
+// segment of `audioAddress` without its extension, percent-escapes decoded.
+std::string FileNameTitle(std::string_view audioAddress);
+
 }  // namespace tunelark

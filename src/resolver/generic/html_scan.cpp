@@ -371,6 +371,9 @@ void Keep(PageMarkup& markup, const StartTag& tag, Around around) {
 }  // namespace
 
 HtmlScan::HtmlScan() : tag_(std::make_unique<StartTag>()) {}
+HtmlScan::HtmlScan(bool everyLink) : HtmlScan() {
+  if (everyLink) markup_.links = CandidateList(false);
+}
 HtmlScan::~HtmlScan() = default;
 HtmlScan::HtmlScan(HtmlScan&&) noexcept = default;
 HtmlScan& HtmlScan::operator=(HtmlScan&&) noexcept = default;
@@ -589,8 +592,10 @@ void HtmlScan::SettleLink(std::string_view page) {
   linkRetryAt_ = page.size() + std::max<std::size_t>(page.size() - *pendingLink_, 1);
 }
 
-PageMarkup ScanHtml(std::string_view page) {
-  HtmlScan scan;
+PageMarkup ScanHtml(std::string_view page) { return ScanHtml(page, false); }
+
+PageMarkup ScanHtml(std::string_view page, bool everyLink) {
+  HtmlScan scan(everyLink);
   scan.Feed(page);
   return scan.Finish();
 }

@@ -34,6 +34,9 @@ struct StartTag;
 class HtmlScan {
  public:
   HtmlScan();
+  // `everyLink`: every <a href> kept, not only those that may become an
+  // audio address, for a page whose links lead to songs' own pages.
+  explicit HtmlScan(bool everyLink);
   ~HtmlScan();
   HtmlScan(HtmlScan&&) noexcept;
   HtmlScan& operator=(HtmlScan&&) noexcept;
@@ -71,6 +74,8 @@ class HtmlScan {
 
 // The markup of a whole page.
 PageMarkup ScanHtml(std::string_view page);
+// The same, every link kept (see HtmlScan(bool)).
+PageMarkup ScanHtml(std::string_view page, bool everyLink);
 
 // The charset parameter of a Content-Type value ("text/html; charset=gbk"),
 // quotes removed; nothing when it has none.

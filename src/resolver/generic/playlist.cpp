@@ -1,6 +1,9 @@
 #include "resolver/generic/playlist.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <utility>
 
 #include "resolver/generic/audio_signal.h"
 #include "text/ascii.h"
@@ -152,6 +155,73 @@ std::optional<PlaylistKind> PlaylistKindOf(std::string_view body, bool m3uExpect
   const std::optional<std::string> first = FirstOfM3u(start).address;
   if (first && (first->find("://") != std::string::npos || HasAudioExtension(*first))) return PlaylistKind::M3u;
   return std::nullopt;
+}
+
+namespace {
+
+std::vector<std::string> SongsOfAsx(std::string_view body) {
+  std::vector<std::string> songs;
+  for (std::size_t at = FindTag(body, "ref"); at != std::string_view::npos; at = FindTag(body, "ref", at + 1)) {
+    if (auto href = AttributeOf(body, at, "href")) songs.push_back(std::move(*href));
+  }
+  return songs;
+}
+
+std::vector<std::string> SongsOfXspf(std::string_view body) {
+  std::vector<std::string> songs;
+  for (std::size_t at = FindTag(body, "location"); at != std::string_view::npos;
+       at = FindTag(body, "location", at + 1)) {
+    const std::size_t open = body.find('>', at);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = body.find('<', open + 1);
+    const std::string_view text = Trimmed(body.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+    if (!text.empty()) songs.emplace_back(text);
+  }
+  return songs;
+}
+
+std::vector<std::string> SongsOfM3u(std::string_view body) {
+  std::vector<std::string> songs;
+  if (body.find("#EXT-X-TARGETDURATION") != std::string_view::npos) return songs;
+  EachLine(body, [&](std::string_view line) {
+    if (!line.empty() && line.front() != '#') songs.emplace_back(line);
+    return false;
+  });
+  return songs;
+}
+
+// A PLS numbers its entries, and a player plays them by number, not by the
+// order the lines happen to be written in.
+std::vector<std::string> SongsOfPls(std::string_view body) {
+  std::vector<std::pair<unsigned long, std::string>> numbered;
+  EachLine(body, [&](std::string_view line) {
+    if (!StartsWithLowerAscii(line, "file")) return false;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return false;
+    const std::string_view number = Trimmed(line.substr(4, equals - 4));
+    unsigned long value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || error != std::errc{} || end != number.data() + number.size()) return false;
+    numbered.emplace_back(value, std::string(Trimmed(line.substr(equals + 1))));
+    return false;
+  });
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> songs;
+  for (auto& [number, address] : numbered) songs.push_back(std::move(address));
+  return songs;
+}
+
+}  // namespace
+
+std::vector<std::string> SongsOf(PlaylistKind kind, std::string_view body) {
+  switch (kind) {
+    case PlaylistKind::Asx: return SongsOfAsx(body);
+    case PlaylistKind::M3u: return SongsOfM3u(body);
+    case PlaylistKind::Pls: return SongsOfPls(body);
+    case PlaylistKind::Xspf: return SongsOfXspf(body);
+  }
+  return {};
 }
 
 PlaylistSong FirstSongOf(PlaylistKind kind, std::string_view body) {

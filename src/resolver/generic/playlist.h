@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/playlist_types.h"
 
@@ -32,5 +33,10 @@ struct PlaylistSong {
 
 // The first song of a playlist of `kind`.
 PlaylistSong FirstSongOf(PlaylistKind kind, std::string_view body);
+
+// Every song of a playlist of `kind`, raw as written, in the playlist's
+// order (a PLS's by the numbers of its FileN=); none of an HLS playlist,
+// whose entries are pieces of one stream.
+std::vector<std::string> SongsOf(PlaylistKind kind, std::string_view body);
 
 }  // namespace tunelark

@@ -1,0 +1,42 @@
+// A page of many songs into the list: the ticked songs only, each under a
+// play page of its own, and on the site that found them.
+#include "download_list/page_of_songs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "download_list/download_list.h"
+#include "resolver/site_of_address.h"
+
+namespace tunelark {
+namespace {
+
+const std::vector<FoundSong> kPageSongs = {
+    {"http://music.example.com/top.html", "一", "http://cdn.example.com/1.mp3"},
+    {"http://music.example.com/top.html", "二", "http://cdn.example.com/2.mp3"},
+    {"http://music.example.com/top.html", "三", "http://cdn.example.com/3.mp3"},
+};
+
+TEST(PageOfSongs, TheHeadingCountsTheSongs) { EXPECT_EQ(ManySongsHeading(12), "本页有 12 首歌曲"); }
+
+TEST(PageOfSongs, OnlyTheTickedAreAddedEachUnderAPageOfItsOwn) {
+  const std::vector<ResolvedSong> songs = TickedSongs(kPageSongs, {true, false, true}, SongSite::Finder());
+  ASSERT_EQ(songs.size(), 2U);
+  EXPECT_EQ(songs[0].title, "一");
+  EXPECT_EQ(songs[1].title, "三");
+  EXPECT_EQ(songs[1].playPage, "http://cdn.example.com/3.mp3");
+  EXPECT_TRUE(songs[0].finder);
+}
+
+TEST(PageOfSongs, ASitesSongsKeepTheirOwnPagesAndRow) {
+  const SongSite ccc333 = *SiteOfAddress("http://www.ccc333.com/dj/1.htm");
+  const std::vector<ResolvedSong> songs =
+      TickedSongs({{"http://www.ccc333.com/dj/1.htm", "Song 1", "http://mp3.ccc333.com/1.mp3"}}, {true}, ccc333);
+  ASSERT_EQ(songs.size(), 1U);
+  EXPECT_EQ(songs[0].playPage, "http://www.ccc333.com/dj/1.htm");
+  EXPECT_EQ(songs[0].siteRow, ccc333.Row());
+  EXPECT_FALSE(songs[0].finder);
+}
+}  // namespace
+}  // namespace tunelark
