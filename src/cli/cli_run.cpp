@@ -12,7 +12,7 @@
 #include "cli/batch_input.h"
 #include "cli/cli_options.h"
 #include "cli/aria2_input.h"
-#include "cli/ordered_jobs.h"
+#include "resolver/ordered_jobs.h"
 #include "cli/output_format.h"
 #include "cli/progress_line.h"
 #include "cli/song_record.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <set>
 
-#include "cli/ordered_jobs.h"
+#include "resolver/ordered_jobs.h"
 #include "net/fetch.h"
 #include "resolver/address_resolution.h"
 #include "resolver/generic/audio_signal.h"
