@@ -1,7 +1,8 @@
 # Where an installation puts each piece. On Linux the usual places under the
 # prefix, so that menus, man and the shells' completion find them; on
-# Windows a flat folder with both programs beside the README and the license,
-# and the audio libraries' licences in licenses/.
+# Windows a flat folder with both programs and the audio module
+# (tunelark-audio.dll, which they load from their own folder) beside the
+# README and the license, and the audio libraries' licences in licenses/.
 
 # Builds made for the sanitizers and the fuzzers are never installed.
 if(TUNELARK_SANITIZE OR TUNELARK_BUILD_FUZZ)
@@ -10,6 +11,7 @@ endif()
 
 if(WIN32)
   install(TARGETS tunelark-cli tunelark-browser-host RUNTIME DESTINATION .)
+  install(TARGETS tunelark-audio LIBRARY DESTINATION .)
   if(TARGET tunelark)
     install(TARGETS tunelark RUNTIME DESTINATION .)
   endif()

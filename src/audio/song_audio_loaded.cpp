@@ -4,6 +4,7 @@
 
 #include "audio/loaded_audio_module.h"
 #include "platform/module_loader.h"
+#include "text/utf8_path.h"
 
 namespace tunelark {
 namespace {
@@ -22,15 +23,18 @@ AudioOutcome Call(FinishSongFunction function, const std::filesystem::path& file
     step.reason = "this installation cannot convert songs: " + std::string(kAudioModuleName) + " is missing";
     return step;
   }
+  // The module takes UTF-8 names on every system.
+  const std::string source = PathUtf8(file);
+  const std::string target = PathUtf8(output);
   const std::string extensionText(extension);
-  const AudioModuleRequest request{file.c_str(),
+  const AudioModuleRequest request{source.c_str(),
                               extensionText.c_str(),
                               settings.extract ? settings.format.c_str() : "",
                               settings.quality.vbrLevel,
                               settings.quality.bitRate,
                               settings.replayGain ? 1 : 0,
                               settings.extract && settings.normalize ? 1 : 0,
-                              output.c_str(),
+                              target.c_str(),
                               progress ? TellProgress : nullptr,
                               progress ? const_cast<AudioProgress*>(&progress) : nullptr,
                               more,

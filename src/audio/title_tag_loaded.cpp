@@ -25,7 +25,7 @@ std::optional<std::string> WriteTitleTag(const std::filesystem::path& file, std:
                                          std::string_view utf8Title) {
   const WriteTitleTagFunction writer = LoadedAudioModule().writeTitleTag;
   if (writer == nullptr) return "this installation cannot write tags: " + std::string(kAudioModuleName) + " is missing";
-  switch (writer(file.c_str(), std::string(extension).c_str(), std::string(utf8Title).c_str())) {
+  switch (writer(PathUtf8(file).c_str(), std::string(extension).c_str(), std::string(utf8Title).c_str())) {
     case kTitleTagWritten:
       return std::nullopt;
     case kTitleTagUnreadable:

@@ -1,7 +1,11 @@
 #include "download_list/song_format.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
+
+#include "text/utf8_path.h"
 
 namespace tunelark {
 namespace {
@@ -26,6 +30,21 @@ std::optional<SongFormat> SongFormatNamed(std::string_view name) {
     if (known == name) return format;
   }
   return std::nullopt;
+}
+
+std::filesystem::path NameInFormat(const std::filesystem::path& name, SongFormat format) {
+  if (format == SongFormat::Keep) return name;
+  const std::string_view extension = SongFormatName(format);
+  const std::string has = PathUtf8(name.extension());
+  const auto sameLetter = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  if (has.size() == extension.size() + 1 && std::equal(extension.begin(), extension.end(), has.begin() + 1, sameLetter)) {
+    return name;
+  }
+  std::filesystem::path renamed = name;
+  renamed.replace_extension(Utf8Path(extension));
+  return renamed;
 }
 
 AudioRequest AudioRequestOf(const SongAudioChoice& finish) {

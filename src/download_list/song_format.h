@@ -2,6 +2,7 @@
 // its file ends in, and whether its loudness is evened out.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,11 @@ enum class SongFormat {
 // "mp3", "m4a"), and back; nothing for another word.
 std::string_view SongFormatName(SongFormat format);
 std::optional<SongFormat> SongFormatNamed(std::string_view name);
+
+// A file name the user chose, with the extension of the format the song is
+// converted to: "夜色.wma" in MP3 is "夜色.mp3"; a name already ending in
+// it (any case), or any name kept as it comes, stays as it is.
+std::filesystem::path NameInFormat(const std::filesystem::path& name, SongFormat format);
 
 struct SongAudioChoice {
   SongFormat format = SongFormat::Keep;

@@ -37,15 +37,6 @@ QStringList FormatTypes() {
   return types;
 }
 
-// The chosen name with the extension of the format it is converted to.
-QString NameInFormat(const QFileInfo& file, SongFormat format) {
-  if (format == SongFormat::Keep) return file.fileName();
-  const QString extension = QString::fromUtf8(SongFormatName(format));
-  if (file.suffix().compare(extension, Qt::CaseInsensitive) == 0) return file.fileName();
-  const QString stem = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
-  return stem + u'.' + extension;
-}
-
 }  // namespace
 
 void MainWindow::AddSaveAction() {
@@ -122,7 +113,7 @@ void MainWindow::SaveSong() {
   song->chosenName = file.fileName().toStdString();
   if (type >= 0 && type < types.size()) {
     song->format = static_cast<SongFormat>(type);
-    song->chosenName = NameInFormat(file, *song->format).toStdString();
+    song->chosenName = PathUtf8(NameInFormat(Utf8Path(song->chosenName), *song->format));
   }
   PutIntoList(std::move(*song));
 }

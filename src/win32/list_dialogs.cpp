@@ -80,6 +80,8 @@ constexpr int kFolderId = 102;
 constexpr int kBrowseId = 103;
 constexpr int kSongsAtOnceId = 104;
 constexpr int kWatchId = 105;
+constexpr int kFormatId = 106;
+constexpr int kEvenLoudnessId = 107;
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -148,6 +150,7 @@ INT_PTR CALLBACK AddProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 struct SettingsRun {
   ListSettings settings;
+  bool canFinish = false;
   bool chosen = false;
 };
 
@@ -180,6 +183,15 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       }
       SendMessageW(count, CB_SETCURSEL, static_cast<WPARAM>(run->settings.songsAtOnce - kMinSongsAtOnce), 0);
       CheckDlgButton(dialog, kWatchId, run->settings.watchClipboard ? BST_CHECKED : BST_UNCHECKED);
+      HWND format = GetDlgItem(dialog, kFormatId);
+      for (const std::string_view name : list_window::kFormats) {
+        SendMessageW(format, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToUtf16(name).c_str()));
+      }
+      SendMessageW(format, CB_SETCURSEL, static_cast<WPARAM>(run->settings.finish.format), 0);
+      CheckDlgButton(dialog, kEvenLoudnessId, run->settings.finish.evenLoudness ? BST_CHECKED : BST_UNCHECKED);
+      // Without the audio module the two are greyed out, the reason below them.
+      EnableWindow(format, run->canFinish);
+      EnableWindow(GetDlgItem(dialog, kEvenLoudnessId), run->canFinish);
       return TRUE;
     }
     case WM_COMMAND:
@@ -194,6 +206,12 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
           const LRESULT row = SendDlgItemMessageW(dialog, kSongsAtOnceId, CB_GETCURSEL, 0, 0);
           if (row != CB_ERR) run->settings.songsAtOnce = kMinSongsAtOnce + static_cast<int>(row);
           run->settings.watchClipboard = IsDlgButtonChecked(dialog, kWatchId) == BST_CHECKED;
+          // Greyed out, they keep what the settings file holds.
+          if (run->canFinish) {
+            const LRESULT format = SendDlgItemMessageW(dialog, kFormatId, CB_GETCURSEL, 0, 0);
+            if (format != CB_ERR) run->settings.finish.format = static_cast<SongFormat>(format);
+            run->settings.finish.evenLoudness = IsDlgButtonChecked(dialog, kEvenLoudnessId) == BST_CHECKED;
+          }
           run->chosen = true;
           EndDialog(dialog, IDOK);
           return TRUE;
@@ -227,17 +245,23 @@ std::optional<std::string> AskForAddresses(HWND owner) {
   return text;
 }
 
-std::optional<ListSettings> AskForSettings(HWND owner, const ListSettings& settings) {
-  DialogTemplate form(list_window::DialogTitle(list_window::kSettings), 300, 90);
+std::optional<ListSettings> AskForSettings(HWND owner, const ListSettings& settings, bool canFinish) {
+  const short reasonHeight = canFinish ? 0 : 20;
+  const short buttonsAt = static_cast<short>(109 + reasonHeight);
+  DialogTemplate form(list_window::DialogTitle(list_window::kSettings), 300, static_cast<short>(buttonsAt + 21));
   form.Item(kStatic, list_window::kFolder, -1, SS_LEFT, 7, 9, 50, 10);
   form.Item(kEdit, "", kFolderId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 60, 7, 176, 13);
   form.Item(kButton, list_window::kChooseFolder, kBrowseId, WS_TABSTOP | BS_PUSHBUTTON, 240, 7, 53, 14);
   form.Item(kStatic, list_window::kSongsAtOnce, -1, SS_LEFT, 7, 29, 50, 10);
   form.Item(kComboBox, "", kSongsAtOnceId, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 60, 27, 40, 120);
   form.Item(kButton, list_window::kWatchClipboard, kWatchId, WS_TABSTOP | BS_AUTOCHECKBOX, 60, 47, 150, 10);
-  form.Item(kButton, list_window::kOk, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 69, 60, 14);
-  form.Item(kButton, list_window::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 233, 69, 60, 14);
-  SettingsRun run{settings};
+  form.Item(kStatic, list_window::kFormat, -1, SS_LEFT, 7, 67, 50, 10);
+  form.Item(kComboBox, "", kFormatId, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 60, 65, 60, 80);
+  form.Item(kButton, list_window::kEvenLoudness, kEvenLoudnessId, WS_TABSTOP | BS_AUTOCHECKBOX, 60, 85, 150, 10);
+  if (!canFinish) form.Item(kStatic, list_window::kFinishingMissing, -1, SS_LEFT, 7, 105, 286, 18);
+  form.Item(kButton, list_window::kOk, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 169, buttonsAt, 60, 14);
+  form.Item(kButton, list_window::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 233, buttonsAt, 60, 14);
+  SettingsRun run{settings, canFinish};
   form.Run(owner, SettingsProc, reinterpret_cast<LPARAM>(&run));
   if (!run.chosen) return std::nullopt;
   return run.settings;

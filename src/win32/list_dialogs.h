@@ -18,8 +18,9 @@ inline constexpr int kAddressBoxId = 100;
 // nothing when the dialog was cancelled.
 std::optional<std::string> AskForAddresses(HWND owner);
 
-// The settings as the user left them; nothing when cancelled.
-std::optional<ListSettings> AskForSettings(HWND owner, const ListSettings& settings);
+// The settings as the user left them; nothing when cancelled. The format
+// and 音量统一 are greyed out, with the reason, when `canFinish` is false.
+std::optional<ListSettings> AskForSettings(HWND owner, const ListSettings& settings, bool canFinish);
 
 // The text of a file dropped or imported, UTF-8 when it is valid UTF-8 and
 // read as GBK otherwise; nothing when it cannot be read.

@@ -144,6 +144,11 @@ std::size_t ListWindow::Unfinished() const {
   return session_->UnfinishedCount();
 }
 
+std::optional<SongFormat> ListWindow::OfferedFormat() const {
+  if (session_ == nullptr || !session_->CanFinish()) return std::nullopt;
+  return session_->Settings().finish.format;
+}
+
 bool ListWindow::TakeKey(MSG& message) {
   if (window_ == nullptr || (message.hwnd != window_ && !IsChild(window_, message.hwnd))) return false;
   if (TranslateAcceleratorW(window_, keys_, &message) != 0) return true;
@@ -482,7 +487,7 @@ void ListWindow::OnClipboardChange() {
 }
 
 void ListWindow::ChangeSettings() {
-  const std::optional<ListSettings> chosen = AskForSettings(window_, session_->Settings());
+  const std::optional<ListSettings> chosen = AskForSettings(window_, session_->Settings(), session_->CanFinish());
   if (!chosen) return;
   if (Failure failure = session_->ApplySettings(*chosen)) SayNotice(*failure);
   SetWatching(chosen->watchClipboard);

@@ -48,6 +48,9 @@ class ListWindow {
   std::optional<SongId> AddResolved(ResolvedSong song);
   // Songs resolving or downloading, and those waiting to.
   std::size_t Unfinished() const;
+  // The format the save dialog offers first, the list's setting; nothing
+  // where songs cannot be converted, so that it offers none.
+  std::optional<SongFormat> OfferedFormat() const;
 
   // The list window's keys, taken before the message is dispatched; true
   // when the message was one of them.

@@ -119,10 +119,11 @@ void MainWindow::SaveSong() {
   std::optional<ResolvedSong> song = SongOfBoxes();
   if (!song) return;
   const std::string name = save::ProposedFileName(song->title, song->audioAddress);
-  const std::optional<std::filesystem::path> chosen = saveDialog_.Choose(window_, name);
+  const std::optional<SaveChoice> chosen = saveDialog_.Choose(window_, name, list_.OfferedFormat());
   if (!chosen || destroyed_) return;
-  song->folder = chosen->parent_path();
-  song->chosenName = Utf16ToUtf8(chosen->filename().wstring());
+  song->folder = chosen->path.parent_path();
+  song->chosenName = Utf16ToUtf8(chosen->path.filename().wstring());
+  song->format = chosen->format;
   list_.AddResolved(std::move(*song));
   list_.ShowBeside();
 }

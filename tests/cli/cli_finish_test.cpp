@@ -77,6 +77,26 @@ const std::vector<MadeSong> kMadeSongs = {
     {"clicks.flac", kClicks, {"-c:a", "flac"}},
 };
 
+// The program under test: this build's, or the one TUNELARK_CLI names,
+// which is how scripts/test-windows puts the Windows tunelark-cli.exe
+// under wine through the same table of cases.
+std::string CliProgram() {
+  const char* other = std::getenv("TUNELARK_CLI");
+  return other != nullptr && *other != '\0' ? other : TUNELARK_CLI_PATH;
+}
+
+// The Windows program joins a folder and a name with a backslash (in its
+// JSON a backslash escaped); the cases name paths as Linux does.
+void WithSlashes(ChildResult& result) {
+  if (CliProgram() == TUNELARK_CLI_PATH) return;
+  for (std::string* text : {&result.out, &result.err}) {
+    const std::string escaped = text == &result.out ? "\\\\" : "\\";
+    for (std::size_t at = text->find(escaped); at != std::string::npos; at = text->find(escaped, at + 1)) {
+      text->replace(at, escaped.size(), "/");
+    }
+  }
+}
+
 class CliFinishTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -120,10 +140,11 @@ class CliFinishTest : public ::testing::Test {
     arguments.insert(arguments.begin(), {"-d", "--no-progress", "-P", folder_.string()});
     arguments.push_back(FixtureSite::Row(row).playPage);
     ChildResult result =
-        testing::RunChild(TUNELARK_CLI_PATH, arguments,
+        testing::RunChild(CliProgram(), arguments,
                           testing::EnvironmentWithoutProxies({"http_proxy=" + site_.ProxyUrl()}), {},
                           std::chrono::seconds(120));
     EXPECT_FALSE(result.timedOut);
+    WithSlashes(result);
     return result;
   }
 
@@ -521,7 +542,7 @@ TEST_F(CliFinishTest, UsageErrorsComeBeforeAnyFetch) {
     EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(arguments) << result.err;
   }
   const ChildResult withoutDownload =
-      testing::RunChild(TUNELARK_CLI_PATH, {"-x", FixtureSite::Row(kCcc333Row).playPage},
+      testing::RunChild(CliProgram(), {"-x", FixtureSite::Row(kCcc333Row).playPage},
                         testing::EnvironmentWithoutProxies({"http_proxy=" + site_.ProxyUrl()}), {},
                         std::chrono::seconds(60));
   EXPECT_EQ(withoutDownload.exitStatus, 2);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <fstream>
 
+#include "text/utf8_path.h"
+
 namespace tunelark::audio {
 namespace {
 
@@ -55,7 +57,7 @@ std::size_t AsfHeaderSize(std::string_view firstBytes) {
 }
 
 std::optional<AsfHeader> ReadAsfHeaderOfFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(Utf8Path(path), std::ios::binary);
   std::string bytes(kHeaderBytesRead, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));

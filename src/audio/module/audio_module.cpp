@@ -22,6 +22,15 @@
 #include "audio/module/song_measure.h"
 #include "audio/module/stream_copy.h"
 
+// Only the entry points leave the module: a DLL names them in its export
+// table (else mingw's linker would export every symbol of FFmpeg and
+// TagLib), a shared object keeps them visible while all else is hidden.
+#ifdef _WIN32
+#define TUNELARK_MODULE_EXPORT __declspec(dllexport)
+#else
+#define TUNELARK_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
+
 namespace tunelark::audio {
 namespace {
 
@@ -206,17 +215,17 @@ int Guarded(const AudioModuleRequest* request, AudioModuleReport* report, bool f
 }  // namespace
 }  // namespace tunelark::audio
 
-extern "C" __attribute__((visibility("default"))) int TunelarkInspectSong(const AudioModuleRequest* request,
+extern "C" TUNELARK_MODULE_EXPORT int TunelarkInspectSong(const AudioModuleRequest* request,
                                                                         AudioModuleReport* report) {
   return tunelark::audio::Guarded(request, report, false);
 }
 
-extern "C" __attribute__((visibility("default"))) int TunelarkFinishSong(const AudioModuleRequest* request,
+extern "C" TUNELARK_MODULE_EXPORT int TunelarkFinishSong(const AudioModuleRequest* request,
                                                                        AudioModuleReport* report) {
   return tunelark::audio::Guarded(request, report, true);
 }
 
-extern "C" __attribute__((visibility("default"))) int TunelarkWriteTitleTag(const char* path, const char* extension,
+extern "C" TUNELARK_MODULE_EXPORT int TunelarkWriteTitleTag(const char* path, const char* extension,
                                                                           const char* utf8Title) {
   using tunelark::audio::TagsWritten;
   try {

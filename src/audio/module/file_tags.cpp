@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include "text/utf8_path.h"
+
 namespace tunelark::audio {
 namespace {
 
@@ -46,8 +48,11 @@ void SetXiph(TagLib::Ogg::XiphComment& tag, const SongTags& tags) {
 TagsWritten Saved(bool saved) { return saved ? TagsWritten::Written : TagsWritten::Unwritable; }
 
 // The one switch over the kinds of file. Each kind is opened by its own
-// class, whatever the file's name says.
-TagsWritten Write(const char* path, std::string_view extension, const SongTags& tags) {
+// class, whatever the file's name says, by the system's form of the name:
+// TagLib reads a narrow name on Windows in the ANSI code page.
+TagsWritten Write(const char* utf8Path, std::string_view extension, const SongTags& tags) {
+  const std::filesystem::path systemPath = Utf8Path(utf8Path);
+  const auto* const path = systemPath.c_str();
   if (extension == "mp3") {
     TagLib::MPEG::File file(path);
     if (!file.isValid()) return TagsWritten::Unreadable;

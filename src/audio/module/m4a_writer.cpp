@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/c_file.h"
+
 namespace tunelark::audio {
 namespace {
 
@@ -84,7 +86,7 @@ Failure M4aWriter::Open(const char* path, const AVCodecParameters& audio, AVRati
   channels_ = audio.ch_layout.nb_channels;
   frameSamples_ = audio.frame_size > 0 ? audio.frame_size : 1024;
   config_.assign(audio.extradata, audio.extradata + audio.extradata_size);
-  file_ = std::fopen(path, "wb");
+  file_ = OpenCFile(path, "wb");
   if (file_ == nullptr) return "cannot create the converted file (" + Errno() + ")";
   // The file type, a free box where a media data box too long for 32 bits
   // puts its longer header, and the media data box's own header.
