@@ -1,5 +1,7 @@
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "cli/cli_run.h"
 #include "platform/terminal.h"
@@ -9,7 +11,11 @@ int main(int argc, char** argv) {
   // so the streams need not stay in step with it.
   std::ios::sync_with_stdio(false);
   try {
-    return tunelark::RunCli(argc, argv, std::cin, std::cout, std::cerr, tunelark::StandardErrorIsTerminal());
+    std::vector<std::string> arguments = tunelark::ArgumentsInUtf8(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return tunelark::RunCli(argc, pointers.data(), std::cin, std::cout, std::cerr, tunelark::StandardErrorIsTerminal());
   } catch (const std::exception& error) {
     std::cerr << "tunelark-cli: " << error.what() << '\n';
   } catch (...) {
