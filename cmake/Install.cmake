@@ -1,7 +1,8 @@
 # Where an installation puts each piece. On Linux the usual places under the
 # prefix, so that menus, man and the shells' completion find them; on
-# Windows a flat folder with both programs beside the README and the license,
-# and the audio libraries' licences in licenses/.
+# Windows a flat folder with the programs and the browser host's manifests
+# beside the README and the license, and the audio libraries' licences in
+# licenses/.
 
 # Builds made for the sanitizers and the fuzzers are never installed.
 if(TUNELARK_SANITIZE OR TUNELARK_BUILD_FUZZ)
@@ -13,6 +14,8 @@ if(WIN32)
   if(TARGET tunelark)
     install(TARGETS tunelark RUNTIME DESTINATION .)
   endif()
+  install(FILES ${TUNELARK_BROWSER_MANIFEST_DIR}/${TUNELARK_BROWSER_MANIFEST_CHROMIUM}
+                ${TUNELARK_BROWSER_MANIFEST_DIR}/${TUNELARK_BROWSER_MANIFEST_FIREFOX} DESTINATION .)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
                  ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt
