@@ -24,11 +24,12 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/browser/firefox-host.json.in
                ${TUNELARK_BROWSER_MANIFEST_DIR}/${TUNELARK_BROWSER_MANIFEST_FIREFOX} @ONLY)
 
 # The table as the program reads it (TUNELARK_BROWSER_HOST_ROWS, C++) and
-# as the installer writes and removes it (CPACK_TUNELARK_BROWSER_REGISTER
-# and CPACK_TUNELARK_BROWSER_UNREGISTER, NSIS lines).
+# as the installer writes and removes it (two NSIS macros in a file of
+# their own, which the installer's script includes: CPack passes its
+# variables on unescaped, so the lines cannot travel in one).
 set(TUNELARK_BROWSER_HOST_ROWS "")
-set(CPACK_TUNELARK_BROWSER_REGISTER "")
-set(CPACK_TUNELARK_BROWSER_UNREGISTER "")
+set(register "")
+set(unregister "")
 foreach(row IN LISTS TUNELARK_BROWSER_HOST_KEYS)
   string(REPLACE "=" ";" row "${row}")
   list(GET row 0 folder)
@@ -36,6 +37,11 @@ foreach(row IN LISTS TUNELARK_BROWSER_HOST_KEYS)
   string(REPLACE "/" "\\" key "${folder}/${TUNELARK_BROWSER_HOST_NAME}")
   string(REPLACE "\\" "\\\\" cxx_key "${key}")
   string(APPEND TUNELARK_BROWSER_HOST_ROWS "    {L\"${cxx_key}\", L\"${manifest}\"},\n")
-  string(APPEND CPACK_TUNELARK_BROWSER_REGISTER "  WriteRegStr HKCU \"${key}\" \"\" \"$INSTDIR\\${manifest}\"\n")
-  string(APPEND CPACK_TUNELARK_BROWSER_UNREGISTER "  DeleteRegKey HKCU \"${key}\"\n")
+  string(APPEND register "  WriteRegStr HKCU \"${key}\" \"\" \"$INSTDIR\\${manifest}\"\n")
+  string(APPEND unregister "  DeleteRegKey HKCU \"${key}\"\n")
 endforeach()
+set(CPACK_TUNELARK_BROWSER_KEYS_NSH ${PROJECT_BINARY_DIR}/packaging/windows/browser-keys.nsh)
+file(WRITE ${CPACK_TUNELARK_BROWSER_KEYS_NSH}
+     "; Where Chrome, Edge and Firefox find the browser extension's host.\n"
+     "!macro TunelarkRegisterBrowser\n${register}!macroend\n"
+     "!macro TunelarkUnregisterBrowser\n${unregister}!macroend\n")
