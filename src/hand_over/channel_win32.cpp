@@ -74,8 +74,11 @@ class UserOnly {
     }
     attributes_ = {sizeof attributes_, descriptor_, FALSE};
   }
+  // Leaves the last error as the call it served set it.
   ~UserOnly() {
+    const DWORD error = GetLastError();
     if (descriptor_ != nullptr) LocalFree(descriptor_);
+    SetLastError(error);
   }
   UserOnly(const UserOnly&) = delete;
   UserOnly& operator=(const UserOnly&) = delete;
