@@ -168,7 +168,9 @@ class PipeOwner final : public ChannelOwner {
       bool ready = ConnectNamedPipe(waiting_.get(), &overlapped) != 0;
       if (!ready) {
         const DWORD error = GetLastError();
-        if (error == ERROR_PIPE_CONNECTED) {
+        // A start that wrote and went before it was taken in left its
+        // bytes behind: they are read, and refused if cut short, as any.
+        if (error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) {
           ready = true;
         } else if (error == ERROR_IO_PENDING) {
           const HANDLE both[2] = {connected.get(), stop_.get()};
