@@ -1,8 +1,9 @@
 # Where an installation puts each piece. On Linux the usual places under the
 # prefix, so that menus, man and the shells' completion find them; on
-# Windows a flat folder with both programs and the audio module
-# (tunelark-audio.dll, which they load from their own folder) beside the
-# README and the license, and the audio libraries' licences in licenses/.
+# Windows a flat folder with both programs, the audio module
+# (tunelark-audio.dll, which they load from their own folder) and the browser
+# host with its manifests beside the README and the license, and the audio
+# libraries' licences in licenses/.
 
 # Builds made for the sanitizers and the fuzzers are never installed.
 if(TUNELARK_SANITIZE OR TUNELARK_BUILD_FUZZ)
@@ -15,6 +16,8 @@ if(WIN32)
   if(TARGET tunelark)
     install(TARGETS tunelark RUNTIME DESTINATION .)
   endif()
+  install(FILES ${TUNELARK_BROWSER_MANIFEST_DIR}/${TUNELARK_BROWSER_MANIFEST_CHROMIUM}
+                ${TUNELARK_BROWSER_MANIFEST_DIR}/${TUNELARK_BROWSER_MANIFEST_FIREFOX} DESTINATION .)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
                  ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt

@@ -6,23 +6,16 @@
 #include <string>
 
 #include "browser_host/program_launch.h"
+#include "platform/program_folder.h"
 
 namespace tunelark::browser_host {
 namespace {
 
 std::wstring ProgramPath() {
   if (const wchar_t* chosen = _wgetenv(L"TUNELARK_PROGRAM"); chosen != nullptr && chosen[0] != L'\0') return chosen;
-  std::wstring self(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-    if (length == 0) return {};
-    if (length < self.size()) {
-      self.resize(length);
-      break;
-    }
-    self.resize(self.size() * 2);
-  }
-  return self.substr(0, self.find_last_of(L"\\/") + 1) + L"tunelark.exe";
+  const std::filesystem::path folder = ProgramFolder();
+  if (folder.empty()) return {};
+  return (folder / L"tunelark.exe").wstring();
 }
 
 bool Start(std::wstring& program, DWORD flags) {

@@ -1,12 +1,12 @@
 // The channel on Windows: a named pipe named for the user's SID, whose
-// access list lets only that user in, made with FILE_FLAG_FIRST_PIPE_INSTANCE
-// so that its first maker is the running program. The pipe goes with its
-// last handle, so a program killed from the task manager leaves nothing
-// that blocks the next start. A client also checks that the pipe it opened
-// belongs to its own user, so another user's pipe made first under the
-// same name gets no addresses.
+// access list lets only that user in. The claim is a named mutex of the
+// same name, which only its first maker makes anew (wine does not honour
+// the pipe's own FILE_FLAG_FIRST_PIPE_INSTANCE, which is set as well). Both
+// go with their last handle, so a program killed from the task manager
+// leaves nothing that blocks the next start. A client also checks that the
+// process serving the pipe it opened runs as its own user, so another
+// user's pipe made first under the same name gets no addresses.
 #include <windows.h>
-#include <aclapi.h>
 #include <sddl.h>
 
 #include <atomic>
@@ -63,6 +63,36 @@ std::wstring UserSidText() {
   return sid;
 }
 
+// A security descriptor that lets only this user in, for the pipe and the
+// claim alike.
+class UserOnly {
+ public:
+  UserOnly() {
+    const std::wstring sddl = L"D:P(A;;GA;;;" + UserSidText() + L")";
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr)) {
+      descriptor_ = nullptr;
+    }
+    attributes_ = {sizeof attributes_, descriptor_, FALSE};
+  }
+  // Leaves the last error as the call it served set it.
+  ~UserOnly() {
+    const DWORD error = GetLastError();
+    if (descriptor_ != nullptr) LocalFree(descriptor_);
+    SetLastError(error);
+  }
+  UserOnly(const UserOnly&) = delete;
+  UserOnly& operator=(const UserOnly&) = delete;
+  // Nothing when the descriptor could not be made.
+  SECURITY_ATTRIBUTES* Attributes() { return descriptor_ != nullptr ? &attributes_ : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+  SECURITY_ATTRIBUTES attributes_{};
+};
+
+// The claim's name: the pipe's own name in the session's namespace.
+std::wstring ClaimName(const std::wstring& pipe) { return L"Local\\" + pipe.substr(pipe.find_last_of(L'\\') + 1); }
+
 // Overlapped reads and writes that give up after a while.
 bool Transfer(HANDLE pipe, char* data, DWORD size, bool reading, DWORD& done) {
   OVERLAPPED overlapped{};
@@ -79,12 +109,12 @@ bool Transfer(HANDLE pipe, char* data, DWORD size, bool reading, DWORD& done) {
   return GetOverlappedResult(pipe, &overlapped, &done, TRUE) && done > 0;
 }
 
+// Either end is closed, never disconnected: each connection has an
+// instance of its own, and a disconnect would throw away the answer the
+// other end has not read yet.
 class PipeConnection final : public Connection {
  public:
-  explicit PipeConnection(Handle pipe, bool serverEnd) : pipe_(std::move(pipe)), serverEnd_(serverEnd) {}
-  ~PipeConnection() override {
-    if (serverEnd_) DisconnectNamedPipe(pipe_.get());
-  }
+  explicit PipeConnection(Handle pipe) : pipe_(std::move(pipe)) {}
 
   bool ReadExactly(char* into, std::size_t size) override {
     while (size > 0) {
@@ -109,31 +139,26 @@ class PipeConnection final : public Connection {
 
  private:
   Handle pipe_;
-  bool serverEnd_;
 };
 
 // A pipe instance only this user may open; the first one claims the name.
 Handle MakeInstance(const std::wstring& name, bool first) {
-  const std::wstring sddl = L"D:P(A;;GA;;;" + UserSidText() + L")";
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
-    return Handle();
-  }
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  UserOnly userOnly;
+  if (userOnly.Attributes() == nullptr) return Handle();
   const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
   Handle pipe(CreateNamedPipeW(name.c_str(), openMode, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT |
                                                            PIPE_REJECT_REMOTE_CLIENTS,
-                               PIPE_UNLIMITED_INSTANCES, kBufferBytes, kBufferBytes, 0, &attributes));
-  const DWORD error = GetLastError();
-  LocalFree(descriptor);
-  SetLastError(error);
+                               PIPE_UNLIMITED_INSTANCES, kBufferBytes, kBufferBytes, 0, userOnly.Attributes()));
   return pipe;
 }
 
 class PipeOwner final : public ChannelOwner {
  public:
-  PipeOwner(std::wstring name, Handle waiting)
-      : name_(std::move(name)), waiting_(std::move(waiting)), stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  PipeOwner(Handle claim, std::wstring name, Handle waiting)
+      : claim_(std::move(claim)),
+        name_(std::move(name)),
+        waiting_(std::move(waiting)),
+        stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
   std::unique_ptr<Connection> Accept() override {
     while (!stopped_ && waiting_.get() != nullptr) {
@@ -143,7 +168,9 @@ class PipeOwner final : public ChannelOwner {
       bool ready = ConnectNamedPipe(waiting_.get(), &overlapped) != 0;
       if (!ready) {
         const DWORD error = GetLastError();
-        if (error == ERROR_PIPE_CONNECTED) {
+        // A start that wrote and went before it was taken in left its
+        // bytes behind: they are read, and refused if cut short, as any.
+        if (error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) {
           ready = true;
         } else if (error == ERROR_IO_PENDING) {
           const HANDLE both[2] = {connected.get(), stop_.get()};
@@ -166,7 +193,7 @@ class PipeOwner final : public ChannelOwner {
       Handle next = MakeInstance(name_, false);
       Handle taken = std::move(waiting_);
       waiting_ = std::move(next);
-      return std::make_unique<PipeConnection>(std::move(taken), true);
+      return std::make_unique<PipeConnection>(std::move(taken));
     }
     return nullptr;
   }
@@ -177,25 +204,27 @@ class PipeOwner final : public ChannelOwner {
   }
 
  private:
+  Handle claim_;
   std::wstring name_;
   Handle waiting_;
   Handle stop_;
   std::atomic<bool> stopped_ = false;
 };
 
-// Whether the opened pipe's owner is this user.
+// Whether the process serving the opened pipe runs as this user.
 bool OwnedByUser(HANDLE pipe) {
-  std::vector<unsigned char> info = UserTokenInfo();
-  if (info.empty()) return false;
-  PSID owner = nullptr;
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
-                      &descriptor) != ERROR_SUCCESS) {
-    return false;
-  }
-  const bool same = owner != nullptr && EqualSid(owner, UserSid(info));
-  LocalFree(descriptor);
-  return same;
+  std::vector<unsigned char> mine = UserTokenInfo();
+  ULONG serverId = 0;
+  if (mine.empty() || !GetNamedPipeServerProcessId(pipe, &serverId)) return false;
+  const Handle server(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, serverId));
+  HANDLE token = nullptr;
+  if (server.get() == nullptr || !OpenProcessToken(server.get(), TOKEN_QUERY, &token)) return false;
+  const Handle held(token);
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> theirs(size);
+  if (size == 0 || !GetTokenInformation(token, TokenUser, theirs.data(), size, &size)) return false;
+  return EqualSid(UserSid(theirs), UserSid(mine)) != 0;
 }
 
 }  // namespace
@@ -213,6 +242,18 @@ Claim ClaimChannel(const std::string& place) {
     return claim;
   }
   const std::wstring name = Utf8ToUtf16(place);
+  UserOnly userOnly;
+  Handle held(CreateMutexW(userOnly.Attributes(), FALSE, ClaimName(name).c_str()));
+  const DWORD claimError = GetLastError();
+  if (held.get() == nullptr && claimError != ERROR_ACCESS_DENIED) {
+    claim.failure = "cannot claim " + place + " (error " + std::to_string(claimError) + ")";
+    return claim;
+  }
+  // Made before, by a running program of this user or, denied, of another.
+  if (held.get() == nullptr || claimError == ERROR_ALREADY_EXISTS) {
+    claim.state = ClaimState::Taken;
+    return claim;
+  }
   Handle first = MakeInstance(name, true);
   if (first.get() == nullptr) {
     const DWORD error = GetLastError();
@@ -224,7 +265,7 @@ Claim ClaimChannel(const std::string& place) {
     return claim;
   }
   claim.state = ClaimState::Owned;
-  claim.owner = std::make_unique<PipeOwner>(name, std::move(first));
+  claim.owner = std::make_unique<PipeOwner>(std::move(held), name, std::move(first));
   return claim;
 }
 
@@ -236,7 +277,7 @@ std::unique_ptr<Connection> Connect(const std::string& place) {
                             FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
     if (pipe.get() != nullptr) {
       if (!OwnedByUser(pipe.get())) return nullptr;
-      return std::make_unique<PipeConnection>(std::move(pipe), false);
+      return std::make_unique<PipeConnection>(std::move(pipe));
     }
     // Every instance busy with another start: wait for one to come free.
     if (GetLastError() != ERROR_PIPE_BUSY || !WaitNamedPipeW(name.c_str(), 1000)) return nullptr;

@@ -7,23 +7,11 @@
 #include <system_error>
 
 #include "platform/module_loader.h"
+#include "platform/program_folder.h"
 #include "text/utf8_path.h"
 
 namespace tunelark {
 namespace {
-
-std::filesystem::path ProgramFolder() {
-  std::wstring program(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
-    if (length == 0) return {};
-    if (length < program.size()) {
-      program.resize(length);
-      return std::filesystem::path(program).parent_path();
-    }
-    program.resize(program.size() * 2);
-  }
-}
 
 // The names are the Linux module files'; the DLL has the same stem.
 std::filesystem::path ModuleFile(const char* moduleName) {

@@ -450,9 +450,11 @@ void ListWindow::ShowRowMenu(LPARAM at) {
   if (chosen != 0) OnAction(chosen);
 }
 
-void ListWindow::AddText(std::string_view utf8) {
-  SayNotice(AddResultText(session_->List().AddText(utf8)));
+AddResult ListWindow::AddText(std::string_view utf8) {
+  AddResult result = session_->List().AddText(utf8);
+  SayNotice(AddResultText(result));
   Refresh();
+  return result;
 }
 
 void ListWindow::AddDroppedFiles(HDROP drop) {

@@ -46,6 +46,9 @@ class ListWindow {
 
   // A song the main window resolved; nothing when it is listed already.
   std::optional<SongId> AddResolved(ResolvedSong song);
+  // Addresses in a text into the list as a paste puts them, the notice line
+  // saying how many came in; what was added and skipped.
+  AddResult AddText(std::string_view utf8);
   // Songs resolving or downloading, and those waiting to.
   std::size_t Unfinished() const;
   // The format the save dialog offers first, the list's setting; nothing
@@ -67,7 +70,6 @@ class ListWindow {
   LRESULT DrawProgress(NMLVCUSTOMDRAW* draw);
   void ShowRowMenu(LPARAM at);
   std::vector<SongId> Selected() const;
-  void AddText(std::string_view utf8);
   void AddDroppedFiles(HDROP drop);
   void OnClipboardChange();
   void SetWatching(bool watch);

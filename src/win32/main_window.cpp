@@ -81,6 +81,11 @@ bool MainWindow::Create(HINSTANCE instance) {
   return true;
 }
 
+void MainWindow::BringToFront() {
+  ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(window_);
+}
+
 int MainWindow::Run() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);

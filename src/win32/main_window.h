@@ -28,6 +28,10 @@ class MainWindow : public ResolverView {
   // Shows the window centred on the primary display with the focus in Url,
   // and runs the message loop until the window is gone.
   int Run();
+  // Shown, restored and in front, as a start without addresses asks.
+  void BringToFront();
+  // The download list window, which later starts hand their addresses to.
+  ListWindow& List() { return list_; }
 
   std::string ReadUrlText() override;
   int ReadSiteSelection() override;

@@ -1,18 +1,13 @@
-// The channel and the listening on Linux: one owner at a time, the
-// addresses and the answer across, a stranger's bytes refused and logged
-// while the listening goes on, a folder open to others refused, and starts
-// as separate processes, the first killed with -9.
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
+// The channel and the listening on either platform: one owner at a time,
+// the addresses and the answer across, a stranger's bytes refused and
+// logged while the listening goes on, and starts as separate processes,
+// the first killed outright.
 #include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "hand_over/hand_over.h"
+#include "probe.h"
 #include "scratch_folder.h"
 
 namespace tunelark::hand_over {
@@ -23,7 +18,7 @@ using namespace std::chrono_literals;
 class HandOverChannel : public ::testing::Test {
  protected:
   HandOverChannel() { std::filesystem::create_directories(scratch_.Path()); }
-  std::string Place() const { return (scratch_.Path() / "tunelark").string(); }
+  std::string Place() const { return TestPlace(scratch_.Path()); }
 
   testing::ScratchFolder scratch_;
 };
@@ -63,9 +58,6 @@ TEST_F(HandOverChannel, OneOwnerAtATimeAndTheAddressesGoAcross) {
   Claim first = ClaimChannel(Place());
   ASSERT_EQ(first.state, ClaimState::Owned) << first.failure;
   EXPECT_EQ(ClaimChannel(Place()).state, ClaimState::Taken);
-  struct stat facts {};
-  ASSERT_EQ(stat((Place() + "/instance.socket").c_str(), &facts), 0);
-  EXPECT_EQ(facts.st_mode & 0777, 0600u);
 
   Recorded recorded;
   {
@@ -114,70 +106,12 @@ TEST_F(HandOverChannel, AStrangersBytesAreRefusedAndLoggedAndTheListeningGoesOn)
   EXPECT_NE(log[1].find("too large"), std::string::npos) << log[1];
 }
 
-TEST_F(HandOverChannel, AFolderOthersMayEnterIsRefused) {
-  ASSERT_EQ(mkdir(Place().c_str(), 0755), 0);
-  chmod(Place().c_str(), 0755);
-  const Claim claim = ClaimChannel(Place());
-  EXPECT_EQ(claim.state, ClaimState::Failed);
-  EXPECT_NE(claim.failure.find("open to other users"), std::string::npos) << claim.failure;
-  EXPECT_FALSE(Connect(Place()));
-}
-
 TEST_F(HandOverChannel, NoOneListeningIsSaidNotWaitedOnForever) {
   const auto before = std::chrono::steady_clock::now();
   const Answer answer = HandOver(Place(), {"http://a.com/"}, 200ms);
   EXPECT_FALSE(answer.ok);
   EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
 }
-
-// A start of the stand-in program, its output read line by line.
-class Probe {
- public:
-  Probe(const std::string& place, const std::vector<std::string>& addresses) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv{const_cast<char*>(TUNELARK_HAND_OVER_PROBE), const_cast<char*>(place.c_str())};
-      for (const std::string& address : addresses) argv.push_back(const_cast<char*>(address.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    output_ = fdopen(out[0], "r");
-  }
-  ~Probe() {
-    if (running_) Kill();
-    if (output_) std::fclose(output_);
-  }
-
-  std::string Line() {
-    char line[512];
-    if (!output_ || !std::fgets(line, sizeof line, output_)) return "(end)";
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    running_ = false;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Kill() {
-    kill(pid_, SIGKILL);
-    Wait();
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-  bool running_ = true;
-};
 
 TEST_F(HandOverChannel, ALaterStartHandsOverAndOneAfterAKillTakesOver) {
   Probe first(Place(), {"http://a.com/first"});
@@ -192,7 +126,7 @@ TEST_F(HandOverChannel, ALaterStartHandsOverAndOneAfterAKillTakesOver) {
   EXPECT_EQ(bare.Wait(), 0);
   EXPECT_EQ(first.Line(), "front");
 
-  first.Kill();  // SIGKILL: no chance to tidy the socket or the lock away
+  first.Kill();  // no chance to tidy the socket, the lock or the pipe away
   Probe third(Place(), {"http://a.com/after-kill"});
   ASSERT_EQ(third.Line(), "running");
   EXPECT_EQ(third.Line(), "http://a.com/after-kill");

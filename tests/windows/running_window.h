@@ -133,6 +133,11 @@ class RunningWindow {
   }
 
   bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+  // Ended as the task manager ends a program: no chance to tidy anything.
+  void Kill() const {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 10000);
+  }
 
   // Waits for the program to end; its exit code, or -1 when it did not end.
   int ExitCode() const {

@@ -21,7 +21,7 @@ std::wstring Gbk(std::string_view bytes) {
   return wide;
 }
 
-bool StartWindowProgram(PROCESS_INFORMATION& process) {
+bool StartWindowProgram(PROCESS_INFORMATION& process, std::initializer_list<std::string> arguments, HANDLE errors) {
   // The build knows the program by its host path; under wine that path is
   // reached through the Z: drive.
   std::string path = TUNELARK_WINDOW_PATH;
@@ -30,10 +30,15 @@ bool StartWindowProgram(PROCESS_INFORMATION& process) {
     if (c == '/') c = '\\';
   }
   std::string commandLine = "\"" + path + "\"";
+  for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process) != 0;
+  if (errors != nullptr) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = errors;
+  }
+  return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, errors != nullptr, 0, nullptr, nullptr,
+                        &startup, &process) != 0;
 }
 
 HWND FindProcessWindow(DWORD processId, const wchar_t* className) {

@@ -15,8 +15,11 @@ namespace tunelark::win32 {
 // independent conversion.
 std::wstring Gbk(std::string_view bytes);
 
-// Starts the window program built beside the tests; false when it cannot.
-bool StartWindowProgram(PROCESS_INFORMATION& process);
+// Starts the window program built beside the tests with `arguments`
+// (quoted each), its standard error `errors` when one is given; false when
+// it cannot.
+bool StartWindowProgram(PROCESS_INFORMATION& process, std::initializer_list<std::string> arguments = {},
+                        HANDLE errors = nullptr);
 
 // The newest top-level window of `className` that belongs to `processId`,
 // visible or not; null when there is none yet.
