@@ -17,11 +17,14 @@ constexpr double kLosslessBitRate = 900000;
 }  // namespace
 
 StickFileSystem ClassifyFileSystem(std::string_view name) {
-  const std::string lower = LowerAscii(name);
-  for (std::string_view fat : {"vfat", "msdos", "fat", "fat12", "fat16", "fat32"}) {
+  std::string lower = LowerAscii(name);
+  // A FUSE mount names its program after "fuse." (fuse.fusefat); a bare
+  // "fuseblk" says nothing.
+  if (StartsWithLowerAscii(lower, "fuse.")) lower.erase(0, 5);
+  for (std::string_view fat : {"vfat", "msdos", "fat", "fat12", "fat16", "fat32", "fusefat"}) {
     if (lower == fat) return StickFileSystem::Fat;
   }
-  if (lower == "exfat") return StickFileSystem::ExFat;
+  if (lower == "exfat" || lower == "exfat-fuse") return StickFileSystem::ExFat;
   if (lower == "ntfs" || lower == "ntfs3" || lower == "ntfs-3g") return StickFileSystem::Ntfs;
   constexpr std::array<std::string_view, 12> kComputers{"ext2", "ext3", "ext4", "btrfs", "xfs", "f2fs",
                                                         "hfs", "hfsplus", "apfs", "refs", "jfs", "zfs"};
