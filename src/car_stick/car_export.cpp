@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -119,6 +120,12 @@ class ShareBoard {
 
 std::string TemporaryName(std::size_t index) { return std::to_string(index + 1) + ".mp3"; }
 
+// A folder of this run's own in the system's temporary folder.
+std::filesystem::path StagingFolder() {
+  std::random_device random;
+  return std::filesystem::temp_directory_path() / ("tunelark-car-" + std::to_string(random()) + std::to_string(random()));
+}
+
 }  // namespace
 
 std::vector<CarPlace> PlanCarStick(const std::vector<CarSource>& sources, const CarSettings& settings) {
@@ -166,6 +173,12 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
     }
   }
 
+  // The songs are made on the computer's own disk first.
+  const std::filesystem::path staging = StagingFolder();
+  if (auto failure = MakeFolder(staging)) {
+    result.failure = std::move(failure);
+    return result;
+  }
   const unsigned threads = settings.threads != 0 ? settings.threads : std::max(2U, std::thread::hardware_concurrency());
   SongBoard board(todo.size(), std::size_t{threads} * 2);
   ShareBoard shares(todo.size(), events);
@@ -181,7 +194,9 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
           return !cancelled.load();
         };
         CarSongMade made = MakeCarSong(sources[index], sources[index].title, places[index].track,
-                                       work / TemporaryName(index), settings, progress);
+                                       staging / TemporaryName(index), work / TemporaryName(index), settings, progress);
+        std::error_code removed;
+        std::filesystem::remove(staging / TemporaryName(index), removed);
         shares.Set(*slot, 1.0);
         board.Made(*slot, std::move(made));
       }
@@ -226,6 +241,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
   for (std::thread& worker : workers) worker.join();
   result.cancelled = cancelled;
   std::filesystem::remove_all(work, error);
+  std::filesystem::remove_all(staging, error);
   return result;
 }
 

@@ -60,8 +60,8 @@ int LosslessGainSteps(double target, double loudness, double truePeak) {
 }
 
 CarSongMade MakeCarSong(const CarSource& source, const std::string& title, int track,
-                        const std::filesystem::path& temporary, const CarSettings& settings,
-                        const AudioProgress& progress) {
+                        const std::filesystem::path& staging, const std::filesystem::path& temporary,
+                        const CarSettings& settings, const AudioProgress& progress) {
   CarSongMade made;
   std::optional<Mp3Audio> audio;
   std::string file;
@@ -73,11 +73,11 @@ CarSongMade MakeCarSong(const CarSource& source, const std::string& title, int t
     }
   }
   if (audio && FitsCarStereo(*audio, settings.bitRate)) {
-    made = CopyFrames(source, file, *audio, temporary, settings);
+    made = CopyFrames(source, file, *audio, staging, settings);
   } else {
     file.clear();
     const AudioOutcome encoded =
-        EncodeCarSong(source.file, temporary, CarEncoding{settings.bitRate, settings.loudness}, progress);
+        EncodeCarSong(source.file, staging, CarEncoding{settings.bitRate, settings.loudness}, progress);
     if (encoded.outcome != AudioOutcome::Status::Done) {
       made.failure = encoded.outcome == AudioOutcome::Status::NotAudio ? NotPlayable(encoded.reason) : encoded.reason;
       return made;
@@ -86,11 +86,17 @@ CarSongMade MakeCarSong(const CarSource& source, const std::string& title, int t
     made.gain = encoded.facts.gain;
   }
   if (made.failure) return made;
-  if (auto failure = WriteCarTags(temporary, title, track)) {
+  if (auto failure = WriteCarTags(staging, title, track)) {
     made.failure = failure;
     return made;
   }
-  made.failure = WriteBytes(temporary, Id3v1Tag(title, track), true);
+  auto song = ReadWholeFile(staging);
+  if (!song) {
+    made.failure = "cannot read " + PathUtf8(staging);
+    return made;
+  }
+  *song += Id3v1Tag(title, track);
+  made.failure = WriteBytes(temporary, *song, false);
   return made;
 }
 
