@@ -18,14 +18,10 @@ Failure Move(const std::filesystem::path& from, const std::filesystem::path& to)
   return std::nullopt;
 }
 
-// The entries of `folder` a sort moves: folders, then files, each in
-// natural order, hidden ones left where they are.
-std::vector<std::string> EntriesInOrder(const std::filesystem::path& folder) {
-  std::vector<std::string> names = NaturalNames(folder, true);
-  const std::vector<std::string> files = NaturalNames(folder, false);
-  names.insert(names.end(), files.begin(), files.end());
-  return names;
-}
+// The entries of `folder` a sort moves: its files in natural order, hidden
+// ones left where they are. Folders stay: moving one rewrites its ".."
+// entry, which not every stick's filesystem driver does right.
+std::vector<std::string> EntriesInOrder(const std::filesystem::path& folder) { return NaturalNames(folder, false); }
 
 // Moves what a stopped sort left aside back into its folder.
 Failure Recover(const std::filesystem::path& stick, const std::filesystem::path& aside) {
