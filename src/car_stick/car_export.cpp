@@ -146,7 +146,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
                                  const CarSettings& settings, CarExportEvents& events) {
   CarExportResult result;
   std::error_code error;
-  if (!std::filesystem::is_directory(stick, error)) {
+  if (std::filesystem::exists(stick, error) && !std::filesystem::is_directory(stick, error)) {
     result.failure = "'" + PathUtf8(stick) + "' is not a folder";
     return result;
   }
@@ -156,7 +156,10 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
   for (std::size_t i = 0; i < places.size(); ++i) {
     if (!FileSize(FinalPath(stick, places[i]))) todo.push_back(i);
   }
-  const VolumeFacts volume = VolumeOf(stick);
+  // A folder still to make is measured by the nearest one that is there.
+  std::filesystem::path existing = stick;
+  while (!std::filesystem::exists(existing, error) && existing.has_relative_path()) existing = existing.parent_path();
+  const VolumeFacts volume = VolumeOf(existing.empty() ? std::filesystem::path(".") : existing);
   if (auto shortfall = CheckSpace(sources, todo, settings, volume.freeBytes)) {
     result.failure = std::move(shortfall);
     return result;
@@ -167,6 +170,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
   const std::filesystem::path work = stick / kCarWorkFolder;
   for (const auto& entry : std::filesystem::directory_iterator(work, error)) std::filesystem::remove(entry.path(), error);
   if (!todo.empty()) {
+    // DEST itself is made here, after the checks.
     if (auto failure = MakeFolder(work)) {
       result.failure = std::move(failure);
       return result;
