@@ -98,9 +98,9 @@ class StickTest : public ::testing::Test {
     mounted_ = Shelled("fusefat -o rw+ " + Quoted(image_) + " " + Quoted(folder_ / "mnt")).status == 0;
     return mounted_;
   }
-  bool MountExfat() {
+  bool MountExfat(const std::string& size = "64M") {
     image_ = folder_ / "stick.img";
-    if (Shelled("truncate -s 64M " + Quoted(image_) + " && mkfs.exfat " + Quoted(image_)).status != 0) return false;
+    if (Shelled("truncate -s " + size + " " + Quoted(image_) + " && mkfs.exfat " + Quoted(image_)).status != 0) return false;
     const Shell loop = Shelled("losetup -f --show " + Quoted(image_));
     if (loop.status != 0) return false;
     loop_ = Lines(loop.out).front();
@@ -220,6 +220,16 @@ TEST_F(StickTest, ExfatKeepsChineseNamesInPlayOrderWithTheirTags) {
   fs::path local = folder_ / "song.mp3";
   std::ofstream(local, std::ios::binary) << bytes;
   EXPECT_EQ(testing::Probe(local)["format"]["tags"]["title"], "10 第十首");
+}
+
+TEST_F(StickTest, SongsThatDoNotFitWriteNothing) {
+  // A minute of WMA is about 2.4 MB at 320 kbit/s; the stick has 1.5 MB.
+  Song("1.wma", 60, kWma);
+  ASSERT_TRUE(MountExfat("2M"));
+  const Shell run = Export(Quoted(folder_ / "songs"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("nothing was written"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_empty(folder_ / "mnt"));
 }
 
 TEST_F(StickTest, AKilledExportRunAgainEndsWithTheSameStick) {
