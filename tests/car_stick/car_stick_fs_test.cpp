@@ -223,9 +223,10 @@ TEST_F(StickTest, ExfatKeepsChineseNamesInPlayOrderWithTheirTags) {
 }
 
 TEST_F(StickTest, SongsThatDoNotFitWriteNothing) {
-  // A minute of WMA is about 2.4 MB at 320 kbit/s; the stick has 1.5 MB.
-  Song("1.wma", 60, kWma);
-  ASSERT_TRUE(MountExfat("2M"));
+  // Three minutes of WMA are about 7 MB at 320 kbit/s; the stick (the
+  // smallest exFAT that mkfs.exfat makes) has less than 4 MB.
+  Song("1.wma", 180, kWma);
+  ASSERT_TRUE(MountExfat("4M"));
   const Shell run = Export(Quoted(folder_ / "songs"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("nothing was written"), std::string::npos) << run.out;
