@@ -16,7 +16,10 @@ const AudioModuleFunctions& LoadedAudioModule() {
   // Loaded by the first caller, whichever thread it runs on.
   static const AudioModuleFunctions functions{Find<InspectSongFunction>(kInspectSongName),
                                               Find<FinishSongFunction>(kFinishSongName),
-                                              Find<WriteTitleTagFunction>(kWriteTitleTagName)};
+                                              Find<WriteTitleTagFunction>(kWriteTitleTagName),
+                                              Find<MeasureLoudnessFunction>(kMeasureLoudnessName),
+                                              Find<EncodeCarSongFunction>(kEncodeCarSongName),
+                                              Find<WriteCarTagsFunction>(kWriteCarTagsName)};
   return functions;
 }
 

@@ -11,6 +11,9 @@ struct AudioModuleFunctions {
   InspectSongFunction inspect = nullptr;
   FinishSongFunction finish = nullptr;
   WriteTitleTagFunction writeTitleTag = nullptr;
+  MeasureLoudnessFunction measureLoudness = nullptr;
+  EncodeCarSongFunction encodeCarSong = nullptr;
+  WriteCarTagsFunction writeCarTags = nullptr;
 };
 
 const AudioModuleFunctions& LoadedAudioModule();

@@ -65,7 +65,9 @@ std::string Footer() {
          "  download   tunelark-cli -d -P ~/Music -a songs.txt\n"
          "             tunelark-cli -d -o '%(site)s-%(id)s %(title)s.%(ext)s' --download-archive done.txt -a songs.txt\n"
          "  finish     tunelark-cli -d -x --normalize --embed-metadata ADDRESS   (MP3 at an even level)\n"
-         "             tunelark-cli -d -x --audio-format m4a --audio-quality 192K --replaygain -a songs.txt";
+         "             tunelark-cli -d -x --audio-format m4a --audio-quality 192K --replaygain -a songs.txt\n"
+         "  car stick  tunelark-cli --car-stick /media/me/STICK ~/Music/DJ   (play order, MP3 320K, -14 LUFS)\n"
+         "             tunelark-cli --car-sort /media/me/STICK   (a stick filled by a file manager)";
 }
 
 }  // namespace
@@ -184,7 +186,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   auto* keepFlag = app.add_flag("-k,--keep-original", finish.keepOriginal,
                                 "with -x: keep the downloaded file beside the converted one")
                        ->group(kFinish);
-  auto* addressArgs = app.add_option("ADDRESS", options.addresses, "play-page addresses");
+  CarStickTexts carTexts;
+  AddCarStickOptions(app, options.carStick, carTexts);
+  auto* addressArgs =
+      app.add_option("ADDRESS", options.addresses, "play-page addresses; with --car-stick, songs and folders");
   app.set_version_flag("--version", "tunelark-cli " TUNELARK_VERSION);
 
   // -j already carries the title and the address, so the plain selectors
@@ -196,6 +201,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   downloadFlag->excludes(aria2Flag);
   itemsOption->needs(allSongsFlag);
   allSongsFlag->excludes(listFlag);
+  // The export reads songs already on the disk.
+  for (CLI::Option* other : {downloadFlag, aria2Flag, urlFlag, titleFlag, siteOption, listFlag}) {
+    carTexts.stick->excludes(other);
+    carTexts.sort->excludes(other);
+  }
+  carTexts.sort->excludes(addressArgs)->excludes(batchOption);
   newlineFlag->excludes(noProgressFlag);
   for (CLI::Option* option : {pathsOption, noContinueFlag, overwriteFlag, archiveOption, embedFlag, newlineFlag,
                               noProgressFlag, extractFlag, replayGainFlag}) {
@@ -267,6 +278,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return UsageError(std::string(finish.extract ? "--extract-audio" : "--replaygain") +
                       " is not available in this build");
   }
+  if (auto failure = FinishCarStickOptions(carTexts, options.carStick)) return UsageError(*failure);
   download.resume = !noContinue;
   if (retriesOption->count() > 0) download.retries = options.retries;
   if (newline) download.progress = ProgressChoice::Lines;

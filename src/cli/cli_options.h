@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/car_stick_options.h"
 #include "cli/finish_options.h"
 #include "cli/playlist_items.h"
 #include "download/download_limits.h"
@@ -54,6 +55,7 @@ struct CliOptions {
   std::optional<std::string> batchFile;  // "-" for standard input
   std::vector<std::string> addresses;    // as given, in order
   DownloadOptions download;
+  CarStickOptions carStick;  // the positional arguments are its sources
 };
 
 struct ParsedCommandLine {

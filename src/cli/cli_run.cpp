@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/batch_input.h"
+#include "cli/car_stick_run.h"
 #include "cli/cli_options.h"
 #include "cli/aria2_input.h"
 #include "resolver/ordered_jobs.h"
@@ -208,6 +209,12 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     BatchRead batch = ReadBatch(*options.batchFile, in);
     if (batch.failure) return UsageError(err, *batch.failure);
     addresses.insert(addresses.end(), batch.addresses.begin(), batch.addresses.end());
+  }
+  if (options.carStick.sortFolder) return Finish(out, err, RunCarSort(options.carStick, options.json, out, err));
+  if (options.carStick.destination) {
+    return Finish(out, err,
+                  RunCarStick(options.carStick, addresses, options.json,
+                              StyleOf(options.download.progress, errIsTerminal), out, err));
   }
   if (addresses.empty()) return UsageError(err, "no address given");
 

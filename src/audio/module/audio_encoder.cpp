@@ -58,9 +58,11 @@ class Encoding {
     const AVCodecContext* decoder = source_.Decoder();
     encoder_.reset(avcodec_alloc_context3(codec));
     if (!encoder_) return "out of memory";
-    encoder_->sample_rate = RateFor(codec, decoder->sample_rate);
+    encoder_->sample_rate = settings_.sampleRate != 0 ? settings_.sampleRate : RateFor(codec, decoder->sample_rate);
     av_channel_layout_default(&encoder_->ch_layout,
-                              std::min(decoder->ch_layout.nb_channels, settings_.kind->maxChannels));
+                              settings_.channels != 0
+                                  ? settings_.channels
+                                  : std::min(decoder->ch_layout.nb_channels, settings_.kind->maxChannels));
     encoder_->sample_fmt = SampleFormatFor(codec, decoder);
     encoder_->time_base = AVRational{1, encoder_->sample_rate};
     if (settings_.kind->codec == AV_CODEC_ID_MP3 && settings_.bitRate == 0) {

@@ -13,6 +13,8 @@ struct EncodeSettings {
   int vbrLevel = 2;     // LAME's VBR level, used when bitRate is 0
   long bitRate = 0;     // bits a second
   double gainDb = 0;    // applied to every sample
+  int sampleRate = 0;   // forced, or 0 for the source's nearest the encoder takes
+  int channels = 0;     // forced, or 0 for the source's up to the kind's most
 };
 
 // Encodes the source's audio into `path`. `meter`, when given, measures the

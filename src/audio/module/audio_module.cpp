@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "audio/module/asf_header.h"
 #include "audio/module/audio_encoder.h"
 #include "audio/module/audio_source.h"
+#include "audio/module/car_song.h"
 #include "audio/module/file_tags.h"
 #include "audio/module/loudness_meter.h"
 #include "audio/module/mp4_layout.h"
@@ -212,6 +214,19 @@ int Guarded(const AudioModuleRequest* request, AudioModuleReport* report, bool f
   }
 }
 
+int CarGuarded(const std::function<int()>& work, char* reason, std::size_t size) {
+  static std::once_flag quieted;
+  std::call_once(quieted, [] { av_log_set_level(AV_LOG_QUIET); });
+  try {
+    return work();
+  } catch (const std::exception& error) {
+    CopyText(error.what(), reason, size);
+  } catch (...) {
+    CopyText("the audio module failed", reason, size);
+  }
+  return kAnswerFailed;
+}
+
 }  // namespace
 }  // namespace tunelark::audio
 
@@ -230,6 +245,55 @@ extern "C" TUNELARK_MODULE_EXPORT int TunelarkWriteTitleTag(const char* path, co
   using tunelark::audio::TagsWritten;
   try {
     switch (tunelark::audio::WriteSongTags(path, extension, {std::string(utf8Title), std::nullopt})) {
+      case TagsWritten::Written:
+      case TagsWritten::NoTags: return kTitleTagWritten;
+      case TagsWritten::Unreadable: return kTitleTagUnreadable;
+      case TagsWritten::Unwritable: break;
+    }
+  } catch (...) {
+  }
+  return kTitleTagUnwritable;
+}
+
+extern "C" TUNELARK_MODULE_EXPORT int TunelarkMeasureLoudness(const char* source,
+                                                                            LoudnessReport* report) {
+  *report = LoudnessReport{};
+  return tunelark::audio::CarGuarded(
+      [&]() -> int {
+        tunelark::audio::CarLoudness measured;
+        bool notAudio = false;
+        if (auto failure = tunelark::audio::MeasureCarLoudness(source, measured, notAudio)) {
+          tunelark::audio::CopyText(*failure, report->reason, sizeof report->reason);
+          return notAudio ? kAnswerNotAudio : kAnswerFailed;
+        }
+        report->measured = measured.loudness ? 1 : 0;
+        report->loudness = measured.loudness.value_or(0);
+        report->truePeak = measured.truePeak;
+        report->duration = measured.seconds;
+        return kAnswerDone;
+      },
+      report->reason, sizeof report->reason);
+}
+
+extern "C" TUNELARK_MODULE_EXPORT int TunelarkEncodeCarSong(const CarSongRequest* request,
+                                                                          AudioModuleReport* report) {
+  *report = AudioModuleReport{};
+  return tunelark::audio::CarGuarded(
+      [&]() -> int {
+        bool notAudio = false;
+        if (auto failure = tunelark::audio::EncodeCarSong(*request, *report, notAudio)) {
+          return tunelark::audio::Fail(*report, notAudio ? kAnswerNotAudio : kAnswerFailed, *failure);
+        }
+        return kAnswerDone;
+      },
+      report->reason, sizeof report->reason);
+}
+
+extern "C" TUNELARK_MODULE_EXPORT int TunelarkWriteCarTags(const char* path, const char* utf8Title,
+                                                                         int track) {
+  using tunelark::audio::TagsWritten;
+  try {
+    switch (tunelark::audio::WriteCarTags(path, utf8Title, track)) {
       case TagsWritten::Written:
       case TagsWritten::NoTags: return kTitleTagWritten;
       case TagsWritten::Unreadable: return kTitleTagUnreadable;

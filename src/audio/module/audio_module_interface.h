@@ -8,6 +8,9 @@ inline constexpr char kAudioModuleName[] = "tunelark-audio.so";
 inline constexpr char kInspectSongName[] = "TunelarkInspectSong";
 inline constexpr char kFinishSongName[] = "TunelarkFinishSong";
 inline constexpr char kWriteTitleTagName[] = "TunelarkWriteTitleTag";
+inline constexpr char kMeasureLoudnessName[] = "TunelarkMeasureLoudness";
+inline constexpr char kEncodeCarSongName[] = "TunelarkEncodeCarSong";
+inline constexpr char kWriteCarTagsName[] = "TunelarkWriteCarTags";
 
 // The loudness ReplayGain 2.0 brings every song to, in LUFS.
 inline constexpr double kReplayGainReference = -18.0;
@@ -81,3 +84,39 @@ enum TitleTagAnswer : int {
 // int TunelarkWriteTitleTag(const char* path, const char* extension, const
 // char* utf8Title): a TitleTagAnswer.
 using WriteTitleTagFunction = int (*)(const char* path, const char* extension, const char* utf8Title);
+
+// The car stick's export: a song for a car stereo is a constant bit rate
+// MP3 at 44.1 kHz in stereo, brought to a loudness, with ID3v2.3 tags.
+
+// What the song's loudness is, before anything is changed.
+struct LoudnessReport {
+  int measured;      // loudness holds a figure (silence has none)
+  double loudness;   // integrated, LUFS
+  double truePeak;   // a linear factor of full scale
+  double duration;   // seconds
+  char reason[512];  // why it failed, when the function answers nonzero
+};
+
+// int TunelarkMeasureLoudness(const char* source, LoudnessReport*): an
+// AudioModuleAnswer.
+using MeasureLoudnessFunction = int (*)(const char* source, LoudnessReport*);
+
+struct CarSongRequest {
+  const char* source;
+  const char* output;      // written whole; the caller renames it once complete
+  long bitRate;            // bits a second
+  int normalize;           // bring the song to `loudnessTarget`, true peak at most the ceiling
+  double loudnessTarget;   // LUFS
+  int (*progress)(void* context, double share);  // as in AudioModuleRequest; may be null
+  void* progressContext;
+};
+
+// int TunelarkEncodeCarSong(const CarSongRequest*, AudioModuleReport*): an
+// AudioModuleAnswer; the report's loudness and gain hold what was measured
+// and applied.
+using EncodeCarSongFunction = int (*)(const CarSongRequest*, AudioModuleReport*);
+
+// int TunelarkWriteCarTags(const char* mp3Path, const char* utf8Title, int
+// track): the title (UTF-16) and the track as ID3v2.3, every other tag of
+// the file removed; a TitleTagAnswer.
+using WriteCarTagsFunction = int (*)(const char* path, const char* utf8Title, int track);

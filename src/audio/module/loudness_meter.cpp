@@ -186,7 +186,11 @@ double LoudnessMeter::Peak() const {
 double ReplayGainOf(double loudness) { return kReplayGainReference - loudness; }
 
 double NormalizingGainOf(double loudness, double truePeak) {
-  const double gain = ReplayGainOf(loudness);
+  return NormalizingGainTo(kReplayGainReference, loudness, truePeak);
+}
+
+double NormalizingGainTo(double target, double loudness, double truePeak) {
+  const double gain = target - loudness;
   if (truePeak <= 0) return gain;
   return std::min(gain, kNormalizedPeakCeiling - 20 * std::log10(truePeak));
 }

@@ -69,5 +69,7 @@ class LoudnessMeter {
 // the same limited so that a true peak of `truePeak` stays at the ceiling.
 double ReplayGainOf(double loudness);
 double NormalizingGainOf(double loudness, double truePeak);
+// The gain that brings `loudness` to `target`, limited the same way.
+double NormalizingGainTo(double target, double loudness, double truePeak);
 
 }  // namespace tunelark::audio

@@ -1,0 +1,28 @@
+// A stick filled by another program put into play order: in every folder,
+// each entry moved out and back in natural name order, so that the
+// directory entries are created anew in that order. Only the mounted
+// filesystem is used: no raw device access, no root.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tunelark {
+
+// The stick's folder for the entries being moved, and the record of which
+// folder they belong to, so that a sort stopped midway is finished by the
+// next one.
+inline constexpr char kCarSortFolder[] = ".tunelark-sort";
+inline constexpr char kCarSortOrigin[] = ".folder";
+
+struct CarSortResult {
+  std::size_t folders = 0;  // sorted
+  std::size_t entries = 0;  // moved
+  std::optional<std::string> failure;
+};
+
+CarSortResult SortCarStick(const std::filesystem::path& stick);
+
+}  // namespace tunelark
