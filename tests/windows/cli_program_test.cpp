@@ -16,6 +16,7 @@
 #include "scratch_folder.h"
 #include "site_rows.h"
 #include "text/code_page.h"
+#include "text/code_page_win32.h"
 
 namespace tunelark {
 namespace {
@@ -50,19 +51,21 @@ HANDLE TemporaryFile() {
                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
-// Runs the program with `arguments`, each quoted, standard output and error
-// caught in files.
-CliResult RunCli(const std::vector<std::string>& arguments) {
+std::filesystem::path BuiltProgram() {
   std::string path = TUNELARK_CLI_PATH;
   if (path.starts_with('/')) path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  std::string commandLine = "\"" + path + "\"";
-  for (const std::string& argument : arguments) commandLine += " \"" + argument + "\"";
+  return std::filesystem::path(path).make_preferred();
+}
+
+// Runs `program` with `arguments` (UTF-8), each quoted, standard output
+// and error caught in files. The command line goes in UTF-16, as a user's
+// typed Chinese reaches a program.
+CliResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+  for (const std::string& argument : arguments) commandLine += L" \"" + Utf8ToUtf16(argument) + L"\"";
   HANDLE out = TemporaryFile();
   HANDLE err = TemporaryFile();
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -70,8 +73,8 @@ CliResult RunCli(const std::vector<std::string>& arguments) {
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   CliResult result;
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    ADD_FAILURE() << "cannot start " << path;
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "cannot start " << program.string();
   } else {
     WaitForSingleObject(process.hProcess, 120000);
     GetExitCodeProcess(process.hProcess, &result.exitStatus);
@@ -84,6 +87,8 @@ CliResult RunCli(const std::vector<std::string>& arguments) {
   CloseHandle(err);
   return result;
 }
+
+CliResult RunCli(const std::vector<std::string>& arguments) { return RunProgram(BuiltProgram(), arguments); }
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -147,18 +152,46 @@ TEST_F(CliProgram, DownloadSavesTheSongUnderItsTitle) {
   EXPECT_EQ(testing::FileNames(folder.Path()).size(), 1u);
 }
 
-TEST_F(CliProgram, EmbedMetadataIsNotAvailableHere) {
-  const CliResult result = RunCli({"-d", "--embed-metadata", FixtureSite::Row(kCcc333Row).playPage});
+// A folder typed in Chinese is the folder the song goes into: Windows
+// hands a program's narrow arguments over in the ANSI code page.
+TEST_F(CliProgram, AFolderTypedInChineseIsTheFolderUsed) {
+  const testing::ScratchFolder folder;
+  const auto& row = FixtureSite::Row(kCcc333Row);
+  const std::string typed = folder.Path().string() + "\\车载歌曲";
+  const CliResult result = RunCli({"--proxy", site_.ProxyUrl(), "-d", "-g", "-P", typed, row.playPage});
+  EXPECT_EQ(result.exitStatus, 0u) << result.err;
+  const std::string name = DisplayUtf8(row.title) + ".mp3";
+  const std::filesystem::path file = folder.Path() / std::filesystem::path(u8"车载歌曲") /
+                                     std::filesystem::path(std::u8string(name.begin(), name.end()));
+  EXPECT_TRUE(std::filesystem::exists(file)) << name;
+}
+
+// A copy of the program without tunelark-audio.dll beside it, as a zip
+// unpacked without it would be.
+class CliWithoutAudioModule : public CliProgram {
+ protected:
+  CliWithoutAudioModule() {
+    std::filesystem::create_directories(alone_.Path());
+    std::filesystem::copy_file(BuiltProgram(), alone_.Path() / BuiltProgram().filename());
+  }
+  CliResult Run(const std::vector<std::string>& arguments) {
+    return RunProgram(alone_.Path() / BuiltProgram().filename(), arguments);
+  }
+  testing::ScratchFolder alone_;
+};
+
+TEST_F(CliWithoutAudioModule, EmbedMetadataIsNotAvailable) {
+  const CliResult result = Run({"-d", "--embed-metadata", FixtureSite::Row(kCcc333Row).playPage});
   EXPECT_EQ(result.exitStatus, 2u);
   EXPECT_NE(result.err.find("--embed-metadata is not available in this build"), std::string::npos) << result.err;
 }
 
-TEST_F(CliProgram, FinishingIsNotAvailableHere) {
+TEST_F(CliWithoutAudioModule, FinishingIsNotAvailable) {
   const std::string page = FixtureSite::Row(kCcc333Row).playPage;
-  const CliResult extract = RunCli({"-d", "-x", "--audio-format", "m4a", page});
+  const CliResult extract = Run({"-d", "-x", "--audio-format", "m4a", page});
   EXPECT_EQ(extract.exitStatus, 2u);
   EXPECT_NE(extract.err.find("--extract-audio is not available in this build"), std::string::npos) << extract.err;
-  const CliResult replayGain = RunCli({"-d", "--replaygain", page});
+  const CliResult replayGain = Run({"-d", "--replaygain", page});
   EXPECT_EQ(replayGain.exitStatus, 2u);
   EXPECT_NE(replayGain.err.find("--replaygain is not available in this build"), std::string::npos) << replayGain.err;
 }
