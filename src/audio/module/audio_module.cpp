@@ -214,6 +214,22 @@ int Guarded(const AudioModuleRequest* request, AudioModuleReport* report, bool f
   }
 }
 
+// A tag writer's outcome as the interface answers it; nothing TagLib
+// throws crosses the module's edge.
+template <typename Write>
+int TagAnswer(const Write& write) noexcept {
+  try {
+    switch (write()) {
+      case TagsWritten::Written:
+      case TagsWritten::NoTags: return kTitleTagWritten;
+      case TagsWritten::Unreadable: return kTitleTagUnreadable;
+      case TagsWritten::Unwritable: break;
+    }
+  } catch (...) {
+  }
+  return kTitleTagUnwritable;
+}
+
 int CarGuarded(const std::function<int()>& work, char* reason, std::size_t size) {
   static std::once_flag quieted;
   std::call_once(quieted, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -242,17 +258,8 @@ extern "C" TUNELARK_MODULE_EXPORT int TunelarkFinishSong(const AudioModuleReques
 
 extern "C" TUNELARK_MODULE_EXPORT int TunelarkWriteTitleTag(const char* path, const char* extension,
                                                                           const char* utf8Title) {
-  using tunelark::audio::TagsWritten;
-  try {
-    switch (tunelark::audio::WriteSongTags(path, extension, {std::string(utf8Title), std::nullopt})) {
-      case TagsWritten::Written:
-      case TagsWritten::NoTags: return kTitleTagWritten;
-      case TagsWritten::Unreadable: return kTitleTagUnreadable;
-      case TagsWritten::Unwritable: break;
-    }
-  } catch (...) {
-  }
-  return kTitleTagUnwritable;
+  return tunelark::audio::TagAnswer(
+      [&] { return tunelark::audio::WriteSongTags(path, extension, {std::string(utf8Title), std::nullopt}); });
 }
 
 extern "C" TUNELARK_MODULE_EXPORT int TunelarkMeasureLoudness(const char* source,
@@ -291,15 +298,5 @@ extern "C" TUNELARK_MODULE_EXPORT int TunelarkEncodeCarSong(const CarSongRequest
 
 extern "C" TUNELARK_MODULE_EXPORT int TunelarkWriteCarTags(const char* path, const char* utf8Title,
                                                                          int track) {
-  using tunelark::audio::TagsWritten;
-  try {
-    switch (tunelark::audio::WriteCarTags(path, utf8Title, track)) {
-      case TagsWritten::Written:
-      case TagsWritten::NoTags: return kTitleTagWritten;
-      case TagsWritten::Unreadable: return kTitleTagUnreadable;
-      case TagsWritten::Unwritable: break;
-    }
-  } catch (...) {
-  }
-  return kTitleTagUnwritable;
+  return tunelark::audio::TagAnswer([&] { return tunelark::audio::WriteCarTags(path, utf8Title, track); });
 }
