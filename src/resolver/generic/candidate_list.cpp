@@ -32,10 +32,12 @@ bool PlainPathMayBeAudio(std::string_view path) {
   return PathHasAudioExtension(path);
 }
 
-void CandidateList::Keep(std::size_t index, std::string_view raw) { kept_.push_back({index, std::string(raw)}); }
+void CandidateList::Keep(std::size_t index, std::size_t place, std::string_view raw) {
+  kept_.push_back({index, place, std::string(raw)});
+}
 
-void CandidateList::KeepFirstUnkept(std::size_t index, std::string_view raw) {
-  firstUnkept_ = Candidate{index, std::string(raw.substr(0, kQuotedLength + 1))};
+void CandidateList::KeepFirstUnkept(std::size_t index, std::size_t place, std::string_view raw) {
+  firstUnkept_ = Candidate{index, place, std::string(raw.substr(0, kQuotedLength + 1))};
 }
 
 }  // namespace tunelark

@@ -29,19 +29,23 @@ class CandidateList {
  public:
   struct Candidate {
     std::size_t index = 0;  // its place among all the signal's candidates
+    // Where in the page the element that gave it begins (the byte offset of
+    // its "<"): a page of many songs lists them in this order, whatever
+    // signal found each.
+    std::size_t place = 0;
     std::string raw;
   };
 
   explicit CandidateList(bool audioOnly) : audioOnly_(audioOnly) {}
 
-  void Add(std::string_view raw) { Add(raw, !audioOnly_ || MayBeAudioAddress(raw)); }
+  void Add(std::string_view raw, std::size_t place) { Add(raw, place, !audioOnly_ || MayBeAudioAddress(raw)); }
   // `mayBeAudio` as MayBeAudioAddress(raw), known already.
-  void Add(std::string_view raw, bool mayBeAudio) {
+  void Add(std::string_view raw, std::size_t place, bool mayBeAudio) {
     const std::size_t index = count_++;
     if (!audioOnly_ || mayBeAudio) {
-      Keep(index, raw);
+      Keep(index, place, raw);
     } else if (!firstUnkept_) {
-      KeepFirstUnkept(index, raw);
+      KeepFirstUnkept(index, place, raw);
     }
   }
 
@@ -53,8 +57,8 @@ class CandidateList {
   const std::optional<Candidate>& FirstUnkept() const { return firstUnkept_; }
 
  private:
-  void Keep(std::size_t index, std::string_view raw);
-  void KeepFirstUnkept(std::size_t index, std::string_view raw);
+  void Keep(std::size_t index, std::size_t place, std::string_view raw);
+  void KeepFirstUnkept(std::size_t index, std::size_t place, std::string_view raw);
 
   bool audioOnly_;
   std::size_t count_ = 0;

@@ -54,17 +54,12 @@ Pick FirstUsable(const CandidateList& candidates, std::string_view base, std::st
   return pick;
 }
 
-CandidateList AddressesOf(const std::vector<std::string>& raws) {
-  CandidateList candidates(false);
-  for (const std::string& raw : raws) candidates.Add(raw);
-  return candidates;
-}
-
-// The content of each meta tag whose property or name is `key`, in order.
+// The content of each meta tag whose property or name is `key`, in order;
+// their places matter to no list of songs.
 void AddMetaContents(const PageMarkup& markup, std::string_view key, CandidateList& contents) {
   for (const MetaTag& meta : markup.metas) {
     if (EqualsIgnoringAsciiCase(meta.property, key) || EqualsIgnoringAsciiCase(meta.name, key)) {
-      contents.Add(meta.content);
+      contents.Add(meta.content, 0);
     }
   }
 }
@@ -84,20 +79,20 @@ Pick TwitterStream(const PageMarkup& markup, std::string_view base) {
 Pick JsonLd(const PageMarkup& markup, std::string_view base) {
   const std::size_t blocks = markup.jsonLdScripts;
   if (blocks == 0) return {std::nullopt, "no JSON-LD script"};
-  if (markup.jsonLdUrls.empty()) {
+  if (markup.jsonLdUrls.Count() == 0) {
     std::string reason = std::to_string(blocks) + " JSON-LD script" + (blocks == 1 ? "" : "s") +
                          ", no contentUrl of an AudioObject or a MusicRecording's audio";
     if (markup.invalidJsonLdScripts > 0) reason += " (" + std::to_string(markup.invalidJsonLdScripts) + " not valid JSON)";
     return {std::nullopt, reason};
   }
-  return FirstUsable(AddressesOf(markup.jsonLdUrls), base, "JSON-LD contentUrls");
+  return FirstUsable(markup.jsonLdUrls, base, "JSON-LD contentUrls");
 }
 
 Pick AudioElement(const PageMarkup& markup, std::string_view base) {
   if (markup.audioElements == 0) return {std::nullopt, "no <audio> element"};
-  Pick own = FirstUsable(AddressesOf(markup.audioSources), base, "<audio src>");
+  Pick own = FirstUsable(markup.audioSources, base, "<audio src>");
   if (own.address) return own;
-  Pick inner = FirstUsable(AddressesOf(markup.sourcesInAudio), base, "<source src> inside <audio>");
+  Pick inner = FirstUsable(markup.sourcesInAudio, base, "<source src> inside <audio>");
   if (inner.address) return inner;
   return {std::nullopt, own.reason + "; " + inner.reason};
 }
@@ -127,7 +122,7 @@ Pick EmbedSource(const PageMarkup& markup, std::string_view base) {
 
 Pick Flashvars(const PageMarkup& markup, std::string_view base) {
   if (markup.flashvars == 0) return {std::nullopt, "no flashvars"};
-  return FirstUsable(AddressesOf(markup.flashvarsAddresses), base, "flashvars file, mp3, soundFile or url");
+  return FirstUsable(markup.flashvarsAddresses, base, "flashvars file, mp3, soundFile or url");
 }
 
 Pick Script(const PageMarkup& markup, std::string_view base) {

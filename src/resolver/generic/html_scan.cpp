@@ -320,7 +320,8 @@ struct Around {
   bool mediaPlayerObject = false;  // the last <object> is a Windows Media Player
 };
 
-void Keep(PageMarkup& markup, const StartTag& tag, Around around) {
+// `place` is the tag's, as CandidateList::Candidate's.
+void Keep(PageMarkup& markup, const StartTag& tag, Around around, std::size_t place) {
   const bool insideAudio = around.insideAudio;
   if (tag.kind == HtmlTagKind::Meta) {
     const std::string_view content = tag.Get("content").value_or("");
@@ -337,15 +338,15 @@ void Keep(PageMarkup& markup, const StartTag& tag, Around around) {
   } else if (tag.kind == HtmlTagKind::Audio) {
     ++markup.audioElements;
     if (const auto src = tag.Get("src")) {
-      markup.audioSources.emplace_back(*src);
+      markup.audioSources.Add(*src, place);
     } else if (const auto dataSrc = tag.Get("data-src")) {
-      markup.audioSources.emplace_back(*dataSrc);
+      markup.audioSources.Add(*dataSrc, place);
     }
   } else if (tag.kind == HtmlTagKind::Source && insideAudio) {
     if (const auto src = tag.Get("src")) {
-      markup.sourcesInAudio.emplace_back(*src);
+      markup.sourcesInAudio.Add(*src, place);
     } else if (const auto dataSrc = tag.Get("data-src")) {
-      markup.sourcesInAudio.emplace_back(*dataSrc);
+      markup.sourcesInAudio.Add(*dataSrc, place);
     }
   } else if (tag.kind == HtmlTagKind::Base && !markup.baseHref) {
     if (const auto href = tag.Get("href")) markup.baseHref = std::string(*href);
@@ -353,18 +354,18 @@ void Keep(PageMarkup& markup, const StartTag& tag, Around around) {
     const std::string_view name = tag.Get("name").value_or("");
     if (const auto value = tag.Get("value")) {
       if (IsPlayerParamName(name)) {
-        markup.objectParams.push_back({std::string(*value), around.mediaPlayerObject});
+        markup.objectParams.push_back({std::string(*value), around.mediaPlayerObject, place});
       } else if (EqualsIgnoringAsciiCase(name, "flashvars")) {
-        markup.AddFlashvars(*value);
+        markup.AddFlashvars(*value, place);
       }
     }
   } else if (tag.kind == HtmlTagKind::Embed) {
     if (const auto src = tag.Get("src")) {
-      markup.embedSources.push_back({std::string(*src), IsMediaPlayerType(tag.Get("type").value_or(""))});
+      markup.embedSources.push_back({std::string(*src), IsMediaPlayerType(tag.Get("type").value_or("")), place});
     }
-    if (const auto flashvars = tag.Get("flashvars")) markup.AddFlashvars(*flashvars);
+    if (const auto flashvars = tag.Get("flashvars")) markup.AddFlashvars(*flashvars, place);
   } else if (tag.kind == HtmlTagKind::Bgsound) {
-    if (const auto src = tag.Get("src")) markup.embedSources.push_back({std::string(*src), true});
+    if (const auto src = tag.Get("src")) markup.embedSources.push_back({std::string(*src), true, place});
   }
 }
 
@@ -413,6 +414,7 @@ void HtmlScan::FeedPiece(std::string_view bytes) {
     return;
   }
   at_ -= keepFrom;
+  dropped_ += keepFrom;
   if (pendingLink_) *pendingLink_ -= keepFrom;
   retryAt_ -= std::min(retryAt_, keepFrom);
   linkRetryAt_ -= std::min(linkRetryAt_, keepFrom);
@@ -471,7 +473,7 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       // A link, the tag most visited on a page of lists: the one before it
       // is read up to here first, in the page's order.
       if (pendingLink_) ReadLink(page, lt);
-      if (AddPlainLink(page, next, markup_.links)) {
+      if (AddPlainLink(page, next, dropped_ + lt, markup_.links)) {
         at_ = next + 1;
         continue;
       }
@@ -526,7 +528,7 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
         // as it would be up to the next link; any other waits for that.
         const LinkTag link = ReadLinkTag(page.substr(0, openings.NextOfAnyKind(next)), next);
         if (link.settled) {
-          if (link.href) markup_.links.Add(*link.href);
+          if (link.href) markup_.links.Add(*link.href, dropped_ + lt);
         } else {
           pendingLink_ = next;
           linkRetryAt_ = 0;
@@ -556,11 +558,11 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
       if (tag.kind == HtmlTagKind::Object) {
         mediaPlayerObject_ = IsMediaPlayerObject(tag.Get("classid").value_or(""));
       }
-      Keep(markup_, tag, Around{insideAudio_, mediaPlayerObject_});
+      Keep(markup_, tag, Around{insideAudio_, mediaPlayerObject_}, dropped_ + lt);
       if (tag.kind == HtmlTagKind::Audio) insideAudio_ = true;
       const std::string_view text = page.substr(tag.end, endTag - tag.end);
       if (tag.kind == HtmlTagKind::Script) {
-        markup_.AddScript(tag.Get("type").value_or(""), text);
+        markup_.AddScript(tag.Get("type").value_or(""), text, dropped_ + lt);
       } else if (tag.kind == HtmlTagKind::Title && !markup_.title) {
         markup_.title = std::string(text);
       }
@@ -573,7 +575,9 @@ void HtmlScan::Walk(std::string_view page, bool atEnd) {
 
 // The link whose name begins at `pendingLink_`, read up to `limit`.
 void HtmlScan::ReadLink(std::string_view page, std::size_t limit) {
-  if (const auto href = ReadLinkTag(page.substr(0, limit), *pendingLink_).href) markup_.links.Add(*href);
+  if (const auto href = ReadLinkTag(page.substr(0, limit), *pendingLink_).href) {
+    markup_.links.Add(*href, dropped_ + *pendingLink_ - 1);
+  }
   pendingLink_.reset();
 }
 
@@ -585,7 +589,7 @@ void HtmlScan::SettleLink(std::string_view page) {
   if (!pendingLink_ || page.size() < linkRetryAt_) return;
   const LinkTag link = ReadLinkTag(page.substr(0, at_), *pendingLink_);
   if (link.settled) {
-    if (link.href) markup_.links.Add(*link.href);
+    if (link.href) markup_.links.Add(*link.href, dropped_ + *pendingLink_ - 1);
     pendingLink_.reset();
     return;
   }

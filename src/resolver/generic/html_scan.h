@@ -57,6 +57,9 @@ class HtmlScan {
   // start.
   std::string window_;
   std::size_t at_ = 0;
+  // How many of the page's bytes came before the window: a place in the
+  // window plus this is a place in the page.
+  std::size_t dropped_ = 0;
   // A step that ran out of bytes is tried again once the window reaches
   // this size: the bytes it waits for at least doubled, so that a long
   // comment or script costs a linear walk, not one per piece.

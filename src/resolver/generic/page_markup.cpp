@@ -9,16 +9,16 @@
 
 namespace tunelark {
 
-void PageMarkup::AddScript(std::string_view type, std::string_view text) {
+void PageMarkup::AddScript(std::string_view type, std::string_view text, std::size_t place) {
   while (!type.empty() && IsAsciiSpace(type.back())) type.remove_suffix(1);
   while (!type.empty() && IsAsciiSpace(type.front())) type.remove_prefix(1);
   if (EqualsIgnoringAsciiCase(type, "application/ld+json")) {
     ++jsonLdScripts;
     JsonLdAudio audio = AudioInJsonLd(text);
     if (!audio.valid) ++invalidJsonLdScripts;
-    for (std::string& url : audio.contentUrls) jsonLdUrls.push_back(std::move(url));
+    for (const std::string& url : audio.contentUrls) jsonLdUrls.Add(url, place);
   }
-  for (const std::string_view value : NamedScriptValues(text)) scriptValues.Add(value);
+  for (const std::string_view value : NamedScriptValues(text)) scriptValues.Add(value, place);
 }
 
 namespace {
@@ -49,7 +49,7 @@ std::string PercentDecoded(std::string_view text) {
 
 }  // namespace
 
-void PageMarkup::AddFlashvars(std::string_view value) {
+void PageMarkup::AddFlashvars(std::string_view value, std::size_t place) {
   ++flashvars;
   // The attribute's references first: "&amp;" parts pairs as "&" does.
   const std::string decoded = DecodeEntities(value);
@@ -67,7 +67,7 @@ void PageMarkup::AddFlashvars(std::string_view value) {
           // gave is no reference.
           std::string address;
           for (const char c : PercentDecoded(pair.substr(equals + 1))) address += c == '&' ? "&amp;" : std::string(1, c);
-          flashvarsAddresses.push_back(std::move(address));
+          flashvarsAddresses.Add(address, place);
           break;
         }
       }

@@ -29,6 +29,7 @@ struct MetaTag {
 struct PlayerAddress {
   std::string raw;
   bool mediaPlayer = false;
+  std::size_t place = 0;  // as CandidateList::Candidate's
 };
 
 struct PageMarkup {
@@ -39,25 +40,27 @@ struct PageMarkup {
   // whichever comes first.
   std::optional<std::string> declaredCharset;
   std::size_t audioElements = 0;
-  std::vector<std::string> audioSources;    // src or data-src of <audio>
-  std::vector<std::string> sourcesInAudio;  // src or data-src of <source> inside <audio>
+  CandidateList audioSources{false};        // src or data-src of <audio>
+  CandidateList sourcesInAudio{false};      // src or data-src of <source> inside <audio>
   std::vector<PlayerAddress> objectParams;  // <param name=URL|FileName|src value>, in order
   std::vector<PlayerAddress> embedSources;  // <embed src> and <bgsound src>, in order
   // The file, mp3, soundFile or url of each flashvars (of a <param> or an
   // <embed>), entities and percent-escapes decoded.
-  std::vector<std::string> flashvarsAddresses;
+  CandidateList flashvarsAddresses{false};
   std::size_t flashvars = 0;  // how many flashvars there were
   std::size_t jsonLdScripts = 0;
   std::size_t invalidJsonLdScripts = 0;
-  std::vector<std::string> jsonLdUrls;  // contentUrls, in order
+  CandidateList jsonLdUrls{false};      // contentUrls, in order
   CandidateList scriptValues{true};     // the named quoted values of every script
   CandidateList links{true};            // the href of every <a>
 
   // A script as it ends: JSON-LD read for its audio, and any script for
-  // its named values.
-  void AddScript(std::string_view type, std::string_view text);
-  // A flashvars value as written ("file=a.mp3&amp;autostart=1").
-  void AddFlashvars(std::string_view value);
+  // its named values. `place` is the script tag's, as
+  // CandidateList::Candidate's.
+  void AddScript(std::string_view type, std::string_view text, std::size_t place);
+  // A flashvars value as written ("file=a.mp3&amp;autostart=1"), of the
+  // tag at `place`.
+  void AddFlashvars(std::string_view value, std::size_t place);
 };
 
 }  // namespace tunelark

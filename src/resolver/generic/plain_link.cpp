@@ -123,20 +123,20 @@ __attribute__((always_inline)) inline std::size_t AddressStart(std::string_view 
 }
 
 __attribute__((always_inline)) inline void AddAddress(std::string_view page, std::size_t start, AddressEnd found,
-                                                      CandidateList& links) {
+                                                      std::size_t place, CandidateList& links) {
   const std::string_view href = page.substr(start, found.end - start);
-  links.Add(href, found.weigh ? MayBeAudioAddress(href) : found.mayBeAudio);
+  links.Add(href, place, found.weigh ? MayBeAudioAddress(href) : found.mayBeAudio);
 }
 
 #if defined(__SSE2__)
 // Each scan with the reading around it, so that they are one.
-bool AddPlainLinkSse2(std::string_view page, std::size_t name, CandidateList& links) {
+bool AddPlainLinkSse2(std::string_view page, std::size_t name, std::size_t place, CandidateList& links) {
   char quote = 0;
   const std::size_t start = AddressStart(page, name, quote);
   if (start == kNone) return false;
   const AddressEnd found = ReadAddressSse2(page, start, quote);
   if (found.end == kNone) return false;
-  AddAddress(page, start, found, links);
+  AddAddress(page, start, found, place, links);
   return true;
 }
 #endif
@@ -144,20 +144,20 @@ bool AddPlainLinkSse2(std::string_view page, std::size_t name, CandidateList& li
 }  // namespace
 
 #if defined(TUNELARK_HAS_AVX2_PATH)
-__attribute__((target("avx2"))) bool AddPlainLinkAvx2(std::string_view page, std::size_t name, CandidateList& links) {
+__attribute__((target("avx2"))) bool AddPlainLinkAvx2(std::string_view page, std::size_t name, std::size_t place, CandidateList& links) {
   char quote = 0;
   const std::size_t start = AddressStart(page, name, quote);
   if (start == kNone) return false;
   const AddressEnd found = ReadAddressAvx2(page, start, quote);
   if (found.end == kNone) return false;
-  AddAddress(page, start, found, links);
+  AddAddress(page, start, found, place, links);
   return true;
 }
 #endif
 
-bool AddPlainLinkPortable(std::string_view page, std::size_t name, CandidateList& links) {
+bool AddPlainLinkPortable(std::string_view page, std::size_t name, std::size_t place, CandidateList& links) {
 #if defined(__SSE2__)
-  return AddPlainLinkSse2(page, name, links);
+  return AddPlainLinkSse2(page, name, place, links);
 #else
   return false;
 #endif

@@ -1,5 +1,6 @@
 #include "resolver/generic/songs_in_page.h"
 
+#include <algorithm>
 #include <set>
 
 #include "resolver/generic/audio_signal.h"
@@ -12,37 +13,43 @@
 namespace tunelark {
 namespace {
 
-// The songs gathered, each address once: a page names a song in its player
-// and again in its download link.
-class SongGathering {
- public:
-  explicit SongGathering(std::string_view base) : base_(base) {}
-
-  // `raw` as the page wrote it; kept when it cleans to an http or https
-  // address and, with `audioOnly`, ends in an audio extension.
-  void Add(std::string_view raw, bool audioOnly) {
-    std::optional<std::string> address = CleanCandidate(raw, base_);
-    if (!address || (audioOnly && !HasAudioExtension(*address)) || !seen_.insert(*address).second) return;
-    std::string title = FileNameTitle(*address);
-    songs_.push_back({std::move(*address), std::move(title)});
-  }
-
-  std::vector<PageSong> Take() { return std::move(songs_); }
-
- private:
-  std::string base_;
-  std::set<std::string, std::less<>> seen_;
-  std::vector<PageSong> songs_;
+// A song as the page names it, where the page names it.
+struct PlacedSong {
+  std::size_t place = 0;  // as CandidateList::Candidate's
+  std::string raw;        // as the page wrote it
+  bool audioOnly = false;  // kept only when it ends in an audio extension
 };
+
+void AddAll(const CandidateList& candidates, bool audioOnly, std::vector<PlacedSong>& songs) {
+  for (const CandidateList::Candidate& candidate : candidates.Kept()) {
+    songs.push_back({candidate.place, candidate.raw, audioOnly});
+  }
+}
 
 // An old player's address is a song when the element is a media player or
 // the address ends in an audio extension; one that ends in a playlist's is
 // a list of its own, which this page does not spell out.
-void AddPlayers(const std::vector<PlayerAddress>& players, SongGathering& songs) {
+void AddPlayers(const std::vector<PlayerAddress>& players, std::vector<PlacedSong>& songs) {
   for (const PlayerAddress& player : players) {
     if (HasPlaylistExtension(player.raw)) continue;
-    songs.Add(player.raw, !player.mediaPlayer);
+    songs.push_back({player.place, player.raw, !player.mediaPlayer});
   }
+}
+
+// The songs in the order given, each address once, at its first place: a
+// page names a song in its player and again in its download link. Kept
+// when `raw` cleans to an http or https address and, where asked, ends in
+// an audio extension.
+std::vector<PageSong> CleanedOnce(const std::vector<PlacedSong>& placed, std::string_view base) {
+  std::vector<PageSong> songs;
+  std::set<std::string, std::less<>> seen;
+  for (const PlacedSong& song : placed) {
+    std::optional<std::string> address = CleanCandidate(song.raw, base);
+    if (!address || (song.audioOnly && !HasAudioExtension(*address)) || !seen.insert(*address).second) continue;
+    std::string title = FileNameTitle(*address);
+    songs.push_back({std::move(*address), std::move(title)});
+  }
+  return songs;
 }
 
 }  // namespace
@@ -52,9 +59,9 @@ PageListing SongsInPage(std::string_view pageAddress, std::optional<std::string_
   PageListing listing;
   const bool m3uExpected = (contentType && IsPlaylistMediaType(*contentType)) || HasPlaylistExtension(pageAddress);
   if (const std::optional<PlaylistKind> kind = PlaylistKindOf(bytes, m3uExpected)) {
-    SongGathering songs(pageAddress);
-    for (const std::string& entry : SongsOf(*kind, bytes)) songs.Add(entry, false);
-    listing.songs = songs.Take();
+    std::vector<PlacedSong> entries;
+    for (const std::string& entry : SongsOf(*kind, bytes)) entries.push_back({0, entry, false});
+    listing.songs = CleanedOnce(entries, pageAddress);
     return listing;
   }
   const PageMarkup markup = ScanHtml(bytes, true);
@@ -62,20 +69,24 @@ PageListing SongsInPage(std::string_view pageAddress, std::optional<std::string_
   if (markup.baseHref) {
     if (auto resolved = CleanCandidate(*markup.baseHref, pageAddress)) base = std::move(*resolved);
   }
-  SongGathering songs(base);
-  for (const std::string& url : markup.jsonLdUrls) songs.Add(url, false);
-  for (const std::string& source : markup.audioSources) songs.Add(source, false);
-  for (const std::string& source : markup.sourcesInAudio) songs.Add(source, false);
-  AddPlayers(markup.objectParams, songs);
-  AddPlayers(markup.embedSources, songs);
-  for (const std::string& address : markup.flashvarsAddresses) songs.Add(address, false);
+  std::vector<PlacedSong> placed;
+  AddAll(markup.jsonLdUrls, false, placed);
+  AddAll(markup.audioSources, false, placed);
+  AddAll(markup.sourcesInAudio, false, placed);
+  AddPlayers(markup.objectParams, placed);
+  AddPlayers(markup.embedSources, placed);
+  AddAll(markup.flashvarsAddresses, false, placed);
+  AddAll(markup.links, true, placed);
+  // In the page's order; the songs of one element (a JSON-LD list's tracks,
+  // an <embed>'s address and its flashvars) in the order it gives them.
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const PlacedSong& a, const PlacedSong& b) { return a.place < b.place; });
+  listing.songs = CleanedOnce(placed, base);
   std::set<std::string, std::less<>> seenLinks;
   for (const CandidateList::Candidate& link : markup.links.Kept()) {
-    songs.Add(link.raw, true);
     std::optional<std::string> address = CleanCandidate(link.raw, base);
     if (address && seenLinks.insert(*address).second) listing.links.push_back(std::move(*address));
   }
-  listing.songs = songs.Take();
   return listing;
 }
 

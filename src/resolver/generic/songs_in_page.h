@@ -15,10 +15,11 @@ struct PageSong {
 };
 
 struct PageListing {
-  // The page's songs, each address once, in the page's order within each
-  // kind, the kinds in this order: a playlist's entries (the page is one),
-  // JSON-LD tracks, <audio> and <source>, the old players, flashvars,
-  // links to audio files.
+  // The page's songs, each address once at its first place, in the page's
+  // order: a playlist's entries (the page is one), or each <audio> and
+  // <source>, old player, flashvars and link to an audio file where it
+  // stands, and the tracks of a JSON-LD block together where the block
+  // stands.
   std::vector<PageSong> songs;
   // Every link's absolute http or https address, each once, in page order:
   // on a site's page, the songs' own pages are among them.

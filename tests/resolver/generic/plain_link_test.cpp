@@ -19,11 +19,11 @@ struct Read {
   std::vector<std::string> kept;
 };
 
-template <bool (*kAdd)(std::string_view, std::size_t, CandidateList&)>
+template <bool (*kAdd)(std::string_view, std::size_t, std::size_t, CandidateList&)>
 Read ReadWith(std::string_view page) {
   CandidateList links(true);
   Read read;
-  read.added = kAdd(page, 1, links);
+  read.added = kAdd(page, 1, 0, links);
   read.count = links.Count();
   for (const CandidateList::Candidate& candidate : links.Kept()) read.kept.push_back(candidate.raw);
   return read;

@@ -2,6 +2,8 @@
 // order, and the links it must offer for a site's recipe.
 #include "resolver/generic/songs_in_page.h"
 
+#include "resolver/generic/html_scan.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"SeveralAudioElements",
                  R"(<audio src="a.mp3"></audio><audio controls><source src="b.ogg"></audio>)"
                  R"(<audio src="c.mp3"></audio><a href="a.mp3">下载</a>)",
-                 {"http://music.example.com/top/a.mp3", "http://music.example.com/top/c.mp3",
-                  "http://music.example.com/top/b.ogg"}},
+                 {"http://music.example.com/top/a.mp3", "http://music.example.com/top/b.ogg",
+                  "http://music.example.com/top/c.mp3"}},
         ListCase{"JsonLdItemList",
                  R"(<script type="application/ld+json">{"@type":"ItemList","itemListElement":[)"
                  R"({"@type":"ListItem","position":1,"item":{"@type":"MusicRecording","name":"一","audio":{"@type":"AudioObject","contentUrl":"/j/1.mp3"}}},)"
@@ -86,6 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"AnHlsPlaylistIsNoList", "#EXTM3U\n#EXT-X-TARGETDURATION:10\nseg1.ts\nseg2.ts\n", {}},
         ListCase{"BaseHrefResolvesEachSong", R"(<base href="http://cdn.example.com/d/"><a href="1.mp3">1</a><a href="2.mp3">2</a>)",
                  {"http://cdn.example.com/d/1.mp3", "http://cdn.example.com/d/2.mp3"}},
+        // Each kind where it stands, not grouped by kind; a JSON-LD list's
+        // tracks together where the block stands; a song named twice at
+        // its first place.
+        ListCase{"KindsMixedInPageOrder",
+                 R"(<a href="/m/1.mp3">一</a><audio src="/m/2.mp3"></audio>)"
+                 R"(<object classid="clsid:6BF52A52-394A-11D3-B153-00C04F79FAA6"><param name="url" value="/m/3.wma"></object>)"
+                 R"(<script type="application/ld+json">{"@type":"ItemList","itemListElement":[)"
+                 R"({"@type":"MusicRecording","audio":{"@type":"AudioObject","contentUrl":"/m/4.mp3"}},)"
+                 R"({"@type":"MusicRecording","audio":{"@type":"AudioObject","contentUrl":"/m/2.mp3"}},)"
+                 R"({"@type":"MusicRecording","audio":{"@type":"AudioObject","contentUrl":"/m/5.mp3"}}]}</script>)"
+                 R"(<embed src="/flash/p.swf" flashvars="mp3=/m/6.mp3"><a href="/m/7.mp3">七</a><a href="/m/4.mp3">四</a>)",
+                 {"http://music.example.com/m/1.mp3", "http://music.example.com/m/2.mp3",
+                  "http://music.example.com/m/3.wma", "http://music.example.com/m/4.mp3",
+                  "http://music.example.com/m/5.mp3", "http://music.example.com/m/6.mp3",
+                  "http://music.example.com/m/7.mp3"}},
         ListCase{"CommentedOutListIsNone", R"(<!-- <a href="/old/1.mp3">old</a> --><p>none</p>)", {}}));
 
 // A site's ranking page links its songs' own pages: every link is offered,
@@ -98,6 +115,34 @@ TEST(SongsInPageLinks, OffersEveryLinkOnceAbsolute) {
   EXPECT_THAT(listing.links, ElementsAre("http://www.djkk.com/dance/play/1.html", "http://www.djkk.com/dance/play/2.html",
                                          "http://other.example.com/"));
   EXPECT_TRUE(listing.songs.empty());
+}
+
+// The order of a page's songs rests on each element's place in the page,
+// which must not depend on how the page arrived.
+TEST(SongsInPagePlaces, AreWhereEachElementBeginsForAnyCut) {
+  const std::string page =
+      R"(<p>x</p><a href="/1.mp3">1</a><audio src="/2.mp3"></audio><!-- <a href="/no.mp3"> -->)"
+      R"(<a title="t" href="/3.mp3">3</a><object><param name="src" value="/4.wma"></object>)"
+      R"(<script type="application/ld+json">{"@type":"AudioObject","contentUrl":"/5.mp3"}</script>)"
+      R"(<embed src="/6.wma" type="audio/x-ms-wma" flashvars="file=/7.mp3"><a href="/8.mp3">8</a>)";
+  const auto places = [](const PageMarkup& markup) {
+    std::vector<std::size_t> found;
+    for (const CandidateList* list : {&markup.links, &markup.audioSources, &markup.jsonLdUrls, &markup.flashvarsAddresses}) {
+      for (const CandidateList::Candidate& candidate : list->Kept()) found.push_back(candidate.place);
+    }
+    for (const PlayerAddress& player : markup.objectParams) found.push_back(player.place);
+    for (const PlayerAddress& player : markup.embedSources) found.push_back(player.place);
+    return found;
+  };
+  const std::vector<std::size_t> whole = places(ScanHtml(page, true));
+  const auto at = [&](std::string_view text) { return page.find(text); };
+  EXPECT_THAT(whole, ElementsAre(at("<a href=\"/1"), at("<a title"), at("<a href=\"/8"), at("<audio"),
+                                 at("<script"), at("<embed"), at("<param"), at("<embed")));
+  for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+    HtmlScan scan(true);
+    for (std::size_t from = 0; from < page.size(); from += piece) scan.Feed(std::string_view(page).substr(from, piece));
+    EXPECT_EQ(places(scan.Finish()), whole) << piece;
+  }
 }
 
 TEST(SongsInPageTitles, AreTheFileNamesWhereThePageGivesNone) {
