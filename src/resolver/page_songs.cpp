@@ -28,15 +28,17 @@ std::vector<std::string> SiteLinks(const std::vector<std::string>& links, std::s
   return kept;
 }
 
-std::vector<FoundSong> ResolvedLinks(const std::vector<std::string>& links, SongSite site, std::size_t jobs) {
+std::vector<FoundSong> ResolvedLinks(const std::vector<std::string>& links, const PageSongsRequest& page) {
   std::vector<FoundSong> songs;
   std::set<std::string, std::less<>> seen;
   RunInOrder<std::optional<FoundSong>>(
-      links.size(), jobs,
+      links.size(), page.jobs,
       [&](std::size_t i) -> std::optional<FoundSong> {
+        if (page.cancelled && page.cancelled()) return std::nullopt;
         ResolveRequest request;
         request.address = links[i];
-        request.site = site;
+        request.site = page.site;
+        request.cancelled = page.cancelled;
         // A page of many songs is no place for a site's one-time notice.
         request.onceNoticeDue = false;
         const Resolution resolution = ResolveAddress(request);
@@ -63,7 +65,7 @@ PageSongs FindPageSongs(const PageSongsRequest& request) {
   if (request.site.IsFinder()) {
     for (const PageSong& song : listing.songs) found.songs.push_back({request.address, song.title, song.audioAddress});
   } else {
-    found.songs = ResolvedLinks(SiteLinks(listing.links, request.address), request.site, request.jobs);
+    found.songs = ResolvedLinks(SiteLinks(listing.links, request.address), request);
   }
   if (found.songs.empty()) found.failure = ReasonText(reasons::kNoSongsInPage, {request.address});
   return found;
@@ -75,8 +77,10 @@ std::optional<PageSongs> SongsIfMany(const PageSongsRequest& request) {
     resolve.address = request.address;
     resolve.site = request.site;
     resolve.onceNoticeDue = false;
+    resolve.cancelled = request.cancelled;
     if (ResolveAddress(resolve).Found()) return std::nullopt;
   }
+  if (request.cancelled && request.cancelled()) return std::nullopt;
   PageSongs found = FindPageSongs(request);
   if (found.songs.size() < 2) return std::nullopt;
   return found;

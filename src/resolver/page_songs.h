@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct PageSongsRequest {
   std::string address;
   SongSite site = SongSite::Finder();
   std::size_t jobs = 4;  // links resolved at once
+  // Asked before each link is resolved and at a recipe's pauses, from the
+  // threads that resolve links too: true ends the run there, as one that
+  // found what it found so far. A fetch under way runs to its end.
+  std::function<bool()> cancelled = nullptr;
 };
 
 struct FoundSong {

@@ -13,13 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <thread>
 #include <variant>
 
 #include "net/addresses_in_text.h"
@@ -273,22 +271,22 @@ void ListWindow::AddOrOfferPage(const QString& text) {
     AddText(text);
     return;
   }
-  const PageSongsRequest request{pasted.addresses.front(), std::get<SongSite>(site), kPageLinksAtOnce};
-  QPointer<ListWindow> window(this);
-  std::thread([window, request, text] {
-    std::optional<PageSongs> many = SongsIfMany(request);
-    QMetaObject::invokeMethod(
-        qApp,
-        [window, request, text, many = std::move(many)] {
-          if (!window) return;
-          if (many) {
-            window->OfferPageSongs(many->songs, request.site);
-          } else {
-            window->AddText(text);
-          }
-        },
-        Qt::QueuedConnection);
-  }).detach();
+  const SongSite songSite = std::get<SongSite>(site);
+  // The checks end, waited for, before the window does; an answer posted
+  // to a window that has gone is dropped with it.
+  pageChecks_.Start({pasted.addresses.front(), songSite, kPageLinksAtOnce},
+                    [this, songSite, text](std::optional<PageSongs> many) {
+                      QMetaObject::invokeMethod(
+                          this,
+                          [this, songSite, text, many = std::move(many)] {
+                            if (many) {
+                              OfferPageSongs(many->songs, songSite);
+                            } else {
+                              AddText(text);
+                            }
+                          },
+                          Qt::QueuedConnection);
+                    });
 }
 
 void ListWindow::OfferPageSongs(const std::vector<FoundSong>& songs, SongSite site) {

@@ -15,6 +15,7 @@
 
 #include "download_list/download_list.h"
 #include "download_list/list_form.h"
+#include "download_list/page_checks.h"
 #include "download_list/song.h"
 #include "resolver/page_songs.h"
 #include "ui/add_links_dialog.h"
@@ -96,6 +97,8 @@ class ListWindow : public QWidget {
   LinkOpener open_ = OpenWithDesktop;
   TextFileChooser chooseTextFile_ = ChooseTextFileWithDialog;
   NoticePresenter presentNotice_ = ShowNoticeBox;
+  // Last, so that the checks end before anything they answer to.
+  PageChecks pageChecks_;
 };
 
 }  // namespace tunelark
