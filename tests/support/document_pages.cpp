@@ -41,6 +41,16 @@ void ServeDocumentPages(FixtureSite& site) {
              "</body></html>");
   site.Serve("http://music.example.com/files/%E5%A4%9C%E8%89%B2.mp3", FixtureSong("mp3", kFixtureSongBytes));
   site.Serve("http://music.example.com/files/%E8%88%9E%E6%9B%B2.mp3", FixtureSong("mp3", kFixtureSongBytes));
+  // An old page: its song in a Windows Media Player object, a second in a
+  // Flash player's flashvars, and a download link to the first again.
+  site.Serve("http://music.example.com/wmp/5.html",
+             "<html><head><meta charset=\"utf-8\"><title>车载 - example</title></head><body>"
+             "<object classid=\"clsid:6BF52A52-394A-11D3-B153-00C04F79FAA6\">"
+             "<param name=\"URL\" value=\"/files/5.wma\"></object>"
+             "<embed src=\"/flash/player.swf\" flashvars=\"mp3=/files/6.mp3&amp;autostart=0\">"
+             "<a href=\"/files/5.wma\">下载</a></body></html>");
+  site.Serve("http://music.example.com/files/5.wma", FixtureSong("wma", kFixtureSongBytes));
+  site.Serve("http://music.example.com/files/6.mp3", FixtureSong("mp3", kFixtureSongBytes));
   // A copy of the ccc333 song's page on a host that names no site.
   if (const auto page = FixtureSite::File("http://www.ccc333.com/dj/12345.htm")) {
     site.Serve("http://example.net/dj/12345.htm", *page);

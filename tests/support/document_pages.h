@@ -3,7 +3,8 @@
 // runs as printed: a ccc333 play page whose markup changed, a page of no
 // known site that marks its audio with og:audio, and one whose host names
 // no site at all, and pages of many songs: a ccc333 ranking of three songs,
-// and a page of no known site linking two audio files.
+// a page of no known site linking two audio files, and an old one whose
+// songs are in a Windows Media Player object and a Flash player.
 #pragma once
 
 #include <string>
