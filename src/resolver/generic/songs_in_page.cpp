@@ -16,7 +16,7 @@ namespace {
 // A song as the page names it, where the page names it.
 struct PlacedSong {
   std::size_t place = 0;  // as CandidateList::Candidate's
-  std::string raw;        // as the page wrote it
+  std::string_view raw;   // as the page wrote it, in the page's markup
   bool audioOnly = false;  // kept only when it ends in an audio extension
 };
 
@@ -59,9 +59,10 @@ PageListing SongsInPage(std::string_view pageAddress, std::optional<std::string_
   PageListing listing;
   const bool m3uExpected = (contentType && IsPlaylistMediaType(*contentType)) || HasPlaylistExtension(pageAddress);
   if (const std::optional<PlaylistKind> kind = PlaylistKindOf(bytes, m3uExpected)) {
-    std::vector<PlacedSong> entries;
-    for (const std::string& entry : SongsOf(*kind, bytes)) entries.push_back({0, entry, false});
-    listing.songs = CleanedOnce(entries, pageAddress);
+    const std::vector<std::string> entries = SongsOf(*kind, bytes);
+    std::vector<PlacedSong> placed;
+    for (const std::string& entry : entries) placed.push_back({0, entry, false});
+    listing.songs = CleanedOnce(placed, pageAddress);
     return listing;
   }
   const PageMarkup markup = ScanHtml(bytes, true);
