@@ -26,6 +26,8 @@ inline constexpr std::string_view kSettings = "设置…";
 inline constexpr std::string_view kWatchClipboard = "监视剪贴板";
 inline constexpr std::string_view kPasteLinks = "粘贴链接";
 inline constexpr std::string_view kSelectAll = "全选";
+// Untick every song of a page of many songs.
+inline constexpr std::string_view kSelectNone = "全不选";
 
 // The add dialog.
 inline constexpr std::string_view kAddPrompt = "每行一个或多个播放页面地址，也可以粘贴分享文字：";

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
+#include <variant>
 
 #include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
@@ -19,8 +20,10 @@
 #include "win32/clipboard_text.h"
 #include "download_list/list_commands.h"
 #include "download_list/list_form.h"
+#include "download_list/page_of_songs.h"
 #include "win32/list_news.h"
 #include "win32/list_dialogs.h"
+#include "win32/page_songs_dialog.h"
 #include "win32/program_window_class.h"
 #include "win32/tray_balloon.h"
 
@@ -97,6 +100,7 @@ HACCEL MakeKeys() {
 ListWindow::~ListWindow() {
   // The list stops its songs where they are and writes itself a last time
   // before the window it posts to goes.
+  pageReads_.reset();
   session_.reset();
   balloon_.reset();
   if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
@@ -114,6 +118,7 @@ bool ListWindow::Create(HINSTANCE instance) {
   keys_ = MakeKeys();
   balloon_ = std::make_unique<TrayBalloon>(window_);
   session_ = std::make_unique<ListSession>(UserListPlaces(), PosterTo(window_));
+  pageReads_ = std::make_unique<PageReads>(window_);
   SetWatching(session_->Settings().watchClipboard);
   // Every damaged file is named, on the one notice line.
   std::string notices;
@@ -279,6 +284,9 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                       SW_SHOWNORMAL);
       }
       return 0;
+    case kPageReadMessage:
+      OfferPagesRead();
+      return 0;
     case WM_DROPFILES:
       AddDroppedFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
@@ -311,7 +319,7 @@ void ListWindow::OnAction(int id) {
   DownloadList& list = session_->List();
   switch (static_cast<Action>(id - kFirstActionId)) {
     case Action::Add:
-      if (std::optional<std::string> text = AskForAddresses(window_)) AddText(*text);
+      if (std::optional<std::string> text = AskForAddresses(window_)) AddOrOfferPage(*text);
       break;
     case Action::StartPause: StartOrPauseSongs(list, Selected()); break;
     case Action::Start: StartSongs(list, Selected()); break;
@@ -455,6 +463,39 @@ AddResult ListWindow::AddText(std::string_view utf8) {
   SayNotice(AddResultText(result));
   Refresh();
   return result;
+}
+
+// One address may be a page of many songs (an album, a ranking): it is read
+// on a thread of its own, the window going on meanwhile, and its songs
+// offered. Several addresses, or a page of one song, are added as they are.
+void ListWindow::AddOrOfferPage(std::string_view utf8) {
+  const PastedAddresses pasted = AddressesInText(utf8);
+  if (pasted.addresses.size() != 1) {
+    AddText(utf8);
+    return;
+  }
+  auto site = SiteForAddress(pasted.addresses.front());
+  if (!std::holds_alternative<SongSite>(site)) {
+    AddText(utf8);
+    return;
+  }
+  pageReads_->Start(std::string(utf8),
+                    PageSongsRequest{pasted.addresses.front(), std::get<SongSite>(std::move(site)), kPageLinksAtOnce});
+}
+
+void ListWindow::OfferPagesRead() {
+  for (const PageRead& read : pageReads_->TakeRead()) {
+    if (!read.many) {
+      AddText(read.text);
+      continue;
+    }
+    const std::optional<std::vector<bool>> ticked = AskForPageSongs(window_, read.many->songs);
+    if (!ticked) continue;
+    for (ResolvedSong& song : TickedSongs(read.many->songs, *ticked, read.request.site)) {
+      session_->List().AddResolved(std::move(song));
+    }
+    Refresh();
+  }
 }
 
 void ListWindow::AddDroppedFiles(HDROP drop) {

@@ -16,6 +16,7 @@
 
 #include "download_list/download_list.h"
 #include "win32/address_drop_target.h"
+#include "win32/page_reads.h"
 #include "download_list/list_session.h"
 #include "win32/tray_balloon.h"
 
@@ -76,6 +77,8 @@ class ListWindow {
   void ChangeSettings();
   void OpenSelected(bool folder);
   void SayNotice(std::string_view utf8);
+  void AddOrOfferPage(std::string_view utf8);
+  void OfferPagesRead();
 
   HWND window_ = nullptr;
   HWND view_ = nullptr;
@@ -94,6 +97,9 @@ class ListWindow {
   bool watching_ = false;
   // Play pages clipboard watching took in already, so each comes in once.
   std::unordered_set<std::string> watched_;
+  // Added addresses being read for a page of many songs; their readers
+  // end first when the window goes.
+  std::unique_ptr<PageReads> pageReads_;
 };
 
 }  // namespace tunelark::win32
