@@ -165,6 +165,7 @@ void ListWindow::Do(list_window::Action action) {
     case Action::Remove: session_.List().Remove(SelectedIds()); return;
     case Action::OpenFile: OpenFiles(); return;
     case Action::OpenFolder: OpenFolders(); return;
+    case Action::ExportToCarStick: OpenCarExport(); return;
     case Action::RetryAllFailed: session_.List().RetryAllFailed(); return;
     case Action::ClearFinished: session_.List().ClearFinished(); return;
     case Action::Settings: OpenSettings(); return;
@@ -330,6 +331,10 @@ void ListWindow::OpenSettings() {
   });
   dialog->open();
 }
+
+// The dialog of the export to a USB stick comes next; until then the
+// action does nothing.
+void ListWindow::OpenCarExport() {}
 
 void ListWindow::WatchClipboard(bool on) {
   if (session_.Settings().watchClipboard == on) return;

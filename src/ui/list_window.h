@@ -81,6 +81,7 @@ class ListWindow : public QWidget {
   void OpenFiles();
   void OpenFolders();
   void OpenSettings();
+  void OpenCarExport();
   void WatchClipboard(bool on);
   void ClipboardChanged();
   void AllEnded(std::size_t done, std::size_t failed);

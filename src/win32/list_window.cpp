@@ -329,6 +329,7 @@ void ListWindow::OnAction(int id) {
     case Action::Remove: list.Remove(Selected()); break;
     case Action::OpenFile: OpenSelected(false); break;
     case Action::OpenFolder: OpenSelected(true); break;
+    case Action::ExportToCarStick: OpenCarExportDialog(); break;
     case Action::RetryAllFailed: list.RetryAllFailed(); break;
     case Action::ClearFinished: list.ClearFinished(); break;
     case Action::Settings: ChangeSettings(); break;
@@ -555,6 +556,10 @@ void ListWindow::OpenSelected(bool folder) {
     return;
   }
 }
+
+// The dialog of the export to a USB stick comes with the export's own
+// window work; until then the action does nothing.
+void ListWindow::OpenCarExportDialog() {}
 
 void ListWindow::SayNotice(std::string_view utf8) { SetWindowTextW(notice_, Wide(utf8).c_str()); }
 

@@ -76,6 +76,7 @@ class ListWindow {
   void SetWatching(bool watch);
   void ChangeSettings();
   void OpenSelected(bool folder);
+  void OpenCarExportDialog();
   void SayNotice(std::string_view utf8);
   void AddOrOfferPage(std::string_view utf8);
   void OfferPagesRead();
