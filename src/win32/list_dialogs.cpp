@@ -1,7 +1,6 @@
 #include "win32/list_dialogs.h"
 
 #include <commdlg.h>
-#include <shlobj.h>
 
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include "download_list/list_window_texts.h"
 #include "text/code_page_win32.h"
 #include "win32/dialog_template.h"
+#include "win32/folder_picker.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
@@ -93,22 +93,6 @@ struct SettingsRun {
   bool chosen = false;
 };
 
-// The folder the user picks in the system's folder browser, or nothing.
-std::optional<std::filesystem::path> PickFolder(HWND owner) {
-  const std::wstring title = Utf8ToUtf16(list_window::kFolder);
-  BROWSEINFOW browse{};
-  browse.hwndOwner = owner;
-  browse.lpszTitle = title.c_str();
-  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&browse);
-  if (picked == nullptr) return std::nullopt;
-  std::vector<wchar_t> path(32768, L'\0');
-  const bool got = SHGetPathFromIDListEx(picked, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT) != 0;
-  CoTaskMemFree(picked);
-  if (!got) return std::nullopt;
-  return std::filesystem::path(path.data());
-}
-
 INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* run = reinterpret_cast<SettingsRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
   switch (message) {
@@ -136,7 +120,7 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kBrowseId:
-          if (std::optional<std::filesystem::path> folder = PickFolder(dialog)) {
+          if (std::optional<std::filesystem::path> folder = PickFolder(dialog, list_window::kFolder)) {
             SetDlgItemTextW(dialog, kFolderId, folder->wstring().c_str());
           }
           return TRUE;
