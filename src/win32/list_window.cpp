@@ -10,6 +10,9 @@
 #include <unordered_map>
 #include <variant>
 
+#include "car_stick/car_export_texts.h"
+#include "car_stick/car_list_songs.h"
+#include "car_stick/car_sticks.h"
 #include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
 #include "resolver/site_of_address.h"
@@ -17,6 +20,7 @@
 #include "platform/user_folders.h"
 #include "text/code_page_win32.h"
 #include "win32/address_drop_target.h"
+#include "win32/car_export_dialog.h"
 #include "win32/clipboard_text.h"
 #include "download_list/list_commands.h"
 #include "download_list/list_form.h"
@@ -95,12 +99,23 @@ HACCEL MakeKeys() {
   return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
+// The status line while songs go to a car stick: how far, and the song
+// under way.
+std::string CarExportProgressText(const CarExportProgress& progress) {
+  std::string text = std::string(list_window::DialogTitle(list_window::kExportToCarStick)) + "：" +
+                     std::to_string(progress.done) + "/" + std::to_string(progress.total) + " 首 " +
+                     std::to_string(static_cast<int>(progress.share * 100)) + "%";
+  if (!progress.current.empty()) text += " " + progress.current;
+  return text;
+}
+
 }  // namespace
 
 ListWindow::~ListWindow() {
   // The list stops its songs where they are and writes itself a last time
   // before the window it posts to goes.
   pageReads_.reset();
+  carExport_.reset();
   session_.reset();
   balloon_.reset();
   if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
@@ -204,6 +219,10 @@ void ListWindow::CreateControls() {
     column.iSubItem = static_cast<int>(i);
     SendMessageW(view_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
   }
+  cancelExport_ = CreateWindowExW(0, L"BUTTON", Wide(car_export_texts::kCancelExport).c_str(),
+                                  WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelExportId)), instance, nullptr);
+  SendMessageW(cancelExport_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   for (int id : {kNoticeLineId, kStatusLineId}) {
     HWND line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
                                 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
@@ -234,7 +253,12 @@ void ListWindow::Layout() {
   const int bottom = client.bottom - kMargin - 2 * kLineHeight;
   MoveWindow(view_, kMargin, top, client.right - 2 * kMargin, std::max(bottom - top, 0), TRUE);
   MoveWindow(notice_, kMargin, bottom + 2, client.right - 2 * kMargin, kLineHeight - 2, TRUE);
-  MoveWindow(status_, kMargin, bottom + kLineHeight, client.right - 2 * kMargin, kLineHeight - 2, TRUE);
+  // The export's cancel takes the status line's right end while it shows.
+  constexpr int kCancelWidth = 80;
+  const int statusWidth = client.right - 2 * kMargin - (IsWindowVisible(cancelExport_) ? kCancelWidth + 4 : 0);
+  MoveWindow(status_, kMargin, bottom + kLineHeight, std::max(statusWidth, 0), kLineHeight - 2, TRUE);
+  MoveWindow(cancelExport_, client.right - kMargin - kCancelWidth, bottom + kLineHeight - 2, kCancelWidth,
+             kLineHeight + 1, TRUE);
 }
 
 LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -246,6 +270,10 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Layout();
       return 0;
     case WM_COMMAND:
+      if (LOWORD(wParam) == kCancelExportId) {
+        if (carExport_ != nullptr) carExport_->Cancel();
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1 /* an accelerator */ || lParam == 0) {
         OnAction(LOWORD(wParam));
       }
@@ -283,6 +311,10 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ShellExecuteW(window_, L"open", session_->Settings().folder.wstring().c_str(), nullptr, nullptr,
                       SW_SHOWNORMAL);
       }
+      return 0;
+    case kCarExportMessage:
+      carExportNewsPosted_ = false;
+      OnCarExportNews();
       return 0;
     case kPageReadMessage:
       OfferPagesRead();
@@ -360,7 +392,13 @@ void ListWindow::Refresh() {
     }
   }
   InvalidateRect(view_, nullptr, FALSE);
-  SetWindowTextW(status_, Wide(StatusLineText(session_->List().Counts())).c_str());
+  SetWindowTextW(status_, Wide(StatusText()).c_str());
+}
+
+// While songs go to a car stick, the status line follows the export.
+std::string ListWindow::StatusText() const {
+  if (carExport_ == nullptr) return StatusLineText(session_->List().Counts());
+  return CarExportProgressText(carExport_->Progress());
 }
 
 std::vector<SongId> ListWindow::Selected() const {
@@ -557,9 +595,42 @@ void ListWindow::OpenSelected(bool folder) {
   }
 }
 
-// The dialog of the export to a USB stick comes with the export's own
-// window work; until then the action does nothing.
-void ListWindow::OpenCarExportDialog() {}
+// The selected finished songs, or every finished one, go to a car stick in
+// the background, one export at a time.
+void ListWindow::OpenCarExportDialog() {
+  if (carExport_ != nullptr) return;
+  std::vector<CarSource> sources = CarSourcesOfList(session_->List().Snapshot(), Selected());
+  if (sources.empty()) {
+    SayNotice(car_export_texts::kNoSongs);
+    return;
+  }
+  std::optional<CarExportAnswer> answer = AskForCarExport(window_, sources.size(), FindCarSticks());
+  if (!answer) return;
+  SayNotice(CarDestinationWarning(answer->destination).value_or(""));
+  carExport_ = std::make_unique<CarExportRun>(
+      answer->destination, answer->shown, std::move(sources), answer->settings, [this, window = window_] {
+        if (!carExportNewsPosted_.exchange(true)) PostMessageW(window, kCarExportMessage, 0, 0);
+      });
+  ShowWindow(cancelExport_, SW_SHOW);
+  Layout();
+  Refresh();
+}
+
+void ListWindow::OnCarExportNews() {
+  if (carExport_ == nullptr) return;
+  const std::optional<CarExportOutcome> outcome = carExport_->Outcome();
+  if (!outcome) {
+    SetWindowTextW(status_, Wide(StatusText()).c_str());
+    return;
+  }
+  carExport_.reset();
+  ShowWindow(cancelExport_, SW_HIDE);
+  Layout();
+  SayNotice(outcome->text);
+  // Whoever looks at the list reads it on the notice line already.
+  if (GetForegroundWindow() != window_) balloon_->Show("Tunelark", outcome->text);
+  Refresh();
+}
 
 void ListWindow::SayNotice(std::string_view utf8) { SetWindowTextW(notice_, Wide(utf8).c_str()); }
 

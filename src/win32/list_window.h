@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "car_stick/car_export_run.h"
 #include "download_list/download_list.h"
 #include "win32/address_drop_target.h"
 #include "win32/page_reads.h"
@@ -26,6 +28,8 @@ inline constexpr wchar_t kListWindowClass[] = L"TunelarkListWindow";
 inline constexpr int kListViewId = 300;
 inline constexpr int kStatusLineId = 301;
 inline constexpr int kNoticeLineId = 302;
+// Beside the status line while songs are exported to a car stick.
+inline constexpr int kCancelExportId = 303;
 
 class ListWindow {
  public:
@@ -77,6 +81,8 @@ class ListWindow {
   void ChangeSettings();
   void OpenSelected(bool folder);
   void OpenCarExportDialog();
+  void OnCarExportNews();
+  std::string StatusText() const;
   void SayNotice(std::string_view utf8);
   void AddOrOfferPage(std::string_view utf8);
   void OfferPagesRead();
@@ -85,6 +91,7 @@ class ListWindow {
   HWND view_ = nullptr;
   HWND status_ = nullptr;
   HWND notice_ = nullptr;
+  HWND cancelExport_ = nullptr;
   std::vector<HWND> buttons_;
   HACCEL keys_ = nullptr;
   std::unique_ptr<ListSession> session_;
@@ -98,6 +105,10 @@ class ListWindow {
   bool watching_ = false;
   // Play pages clipboard watching took in already, so each comes in once.
   std::unordered_set<std::string> watched_;
+  // The export to a car stick under way, if any; its news posted once
+  // until the window has taken it.
+  std::atomic<bool> carExportNewsPosted_{false};
+  std::unique_ptr<CarExportRun> carExport_;
   // Added addresses being read for a page of many songs; their readers
   // end first when the window goes.
   std::unique_ptr<PageReads> pageReads_;
