@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "document_pages.h"
@@ -30,6 +33,64 @@ void PutClipboard(const std::wstring& text) {
   CloseClipboard();
 }
 
+// `seconds` of a tone as a WAV file (mono, 16 bits, 22050 Hz): a song to
+// encode, not copy, so that an export of several lasts a while.
+std::string ToneWav(int seconds) {
+  constexpr std::uint32_t kRate = 22050;
+  const std::uint32_t samples = kRate * static_cast<std::uint32_t>(seconds);
+  const auto le = [](std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string wav = "RIFF" + le(36 + samples * 2, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kRate, 4) +
+                    le(kRate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(samples * 2, 4);
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    const auto sample = static_cast<std::int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / kRate));
+    wav += le(static_cast<std::uint16_t>(sample), 2);
+  }
+  return wav;
+}
+
+// The list window showing the `count` songs of the fixture's ranking,
+// pasted in and downloaded.
+void FinishedSongs(const RunningWindow& program, int count) {
+  program.PressCtrl('L');
+  ASSERT_NE(program.ListWindow(), nullptr);
+  std::wstring pages;
+  for (int n = 0; n < count; ++n) pages += L"http://www.ccc333.com/dj/" + std::to_wstring(100000 + n) + L".htm\r\n";
+  PutClipboard(pages);
+  program.PressInList('V', true);
+  ASSERT_TRUE(WaitFor([&] {
+    if (program.Rows() != count) return false;
+    for (int row = 0; row < count; ++row) {
+      if (program.Cell(row, ListColumn::State) != L"完成") return false;
+    }
+    return true;
+  })) << ::testing::PrintToString(program.ListLine(kStatusLineId));
+}
+
+// The export dialog, opened by Ctrl+E and given `folder` as its destination,
+// the loudness left as it is.
+HWND OpenExportTo(const RunningWindow& program, const std::filesystem::path& folder) {
+  program.PressInList('E', true);
+  HWND dialog = nullptr;
+  WaitFor([&] {
+    dialog = FindWindowW(L"#32770", L"导出到U盘");
+    return dialog != nullptr && IsWindowVisible(dialog);
+  });
+  if (dialog == nullptr) return nullptr;
+  const std::wstring text = folder.wstring();
+  SendMessageTimeoutW(GetDlgItem(dialog, kCarDestinationId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                      SMTO_NORMAL, 10000, nullptr);
+  SendMessageW(GetDlgItem(dialog, kCarEvenLoudnessId), BM_SETCHECK, BST_UNCHECKED, 0);
+  return dialog;
+}
+
+std::size_t FilesIn(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
 TEST(CarExportWindow, CtrlEExportsTheFinishedSongsToAFolder) {
   testing::ClearProxyEnvironment();
   testing::FixtureSite site;
@@ -41,31 +102,16 @@ TEST(CarExportWindow, CtrlEExportsTheFinishedSongsToAFolder) {
   RunningWindow program;
   ASSERT_NE(program.Window(), nullptr);
   program.LeaveDialogTitled(L"导出到U盘");
-  program.PressCtrl('L');
-  ASSERT_NE(program.ListWindow(), nullptr);
-  PutClipboard(L"http://www.ccc333.com/dj/100000.htm\r\nhttp://www.ccc333.com/dj/100001.htm");
-  program.PressInList('V', true);
-  ASSERT_TRUE(WaitFor([&] {
-    return program.Rows() == 2 && program.Cell(0, ListColumn::State) == L"完成" &&
-           program.Cell(1, ListColumn::State) == L"完成";
-  })) << ::testing::PrintToString(program.Cell(0, ListColumn::State));
+  FinishedSongs(program, 2);
 
-  program.PressInList('E', true);
-  HWND dialog = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    dialog = FindWindowW(L"#32770", L"导出到U盘");
-    return dialog != nullptr && IsWindowVisible(dialog);
-  }));
-  const std::wstring folder = stick.Path().wstring();
-  SendMessageTimeoutW(GetDlgItem(dialog, kCarDestinationId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()),
-                      SMTO_NORMAL, 10000, nullptr);
-  // The songs' own bit rate, and their levels kept: nothing to encode.
+  HWND dialog = OpenExportTo(program, stick.Path());
+  ASSERT_NE(dialog, nullptr);
+  // The songs' own bit rate: nothing to encode.
   HWND bitRates = GetDlgItem(dialog, kCarBitRateId);
   SendMessageW(bitRates, CB_SETCURSEL, SendMessageW(bitRates, CB_GETCOUNT, 0, 0) - 1, 0);
-  SendMessageW(GetDlgItem(dialog, kCarEvenLoudnessId), BM_SETCHECK, BST_UNCHECKED, 0);
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 
-  const std::wstring done = L"已导出 2 首到 " + folder;
+  const std::wstring done = L"已导出 2 首到 " + stick.Path().wstring();
   EXPECT_TRUE(WaitFor([&] { return program.ListLine(kNoticeLineId) == done; }))
       << ::testing::PrintToString(program.ListLine(kNoticeLineId));
   for (const wchar_t* name : {L"001 Song 100000.mp3", L"002 Song 100001.mp3"}) {
@@ -75,6 +121,40 @@ TEST(CarExportWindow, CtrlEExportsTheFinishedSongsToAFolder) {
   EXPECT_TRUE(WaitFor([&] { return program.ListLine(kStatusLineId) == L"共 2 首：下载中 0，排队 0，完成 2，失败 0"; }))
       << ::testing::PrintToString(program.ListLine(kStatusLineId));
   for (const SeenNotice& notice : program.Notices()) ADD_FAILURE() << ::testing::PrintToString(notice.title + L": " + notice.text);
+}
+
+// The status line follows the export, and its cancel ends it after the
+// songs under way: fewer songs on the stick, and the notice says so.
+TEST(CarExportWindow, TheStatusLineFollowsTheExportAndItsCancelStopsIt) {
+  constexpr int kSongs = 8;
+  testing::ClearProxyEnvironment();
+  testing::FixtureSite site;
+  testing::ServeRankingPage(site, kSongs, ToneWav(120));
+  testing::ScopedFixtureProxy proxy(site);
+  testing::ScratchFolder stick;
+  std::filesystem::create_directories(stick.Path());
+  RunningWindow program;
+  ASSERT_NE(program.Window(), nullptr);
+  program.LeaveDialogTitled(L"导出到U盘");
+  FinishedSongs(program, kSongs);
+
+  HWND dialog = OpenExportTo(program, stick.Path());
+  ASSERT_NE(dialog, nullptr);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  const HWND list = program.ListWindow();
+  const HWND cancel = GetDlgItem(list, kCancelExportId);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(cancel) != FALSE; }));
+  EXPECT_TRUE(WaitFor([&] { return program.ListLine(kStatusLineId).starts_with(L"导出到U盘：0/8 首"); }))
+      << ::testing::PrintToString(program.ListLine(kStatusLineId));
+  PostMessageW(list, WM_COMMAND, MAKEWPARAM(kCancelExportId, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+
+  const std::wstring cancelled = L"已取消导出到 " + stick.Path().wstring();
+  ASSERT_TRUE(WaitFor([&] { return program.ListLine(kNoticeLineId).starts_with(cancelled); }))
+      << ::testing::PrintToString(program.ListLine(kNoticeLineId));
+  EXPECT_FALSE(IsWindowVisible(cancel));
+  EXPECT_LT(FilesIn(stick.Path()), static_cast<std::size_t>(kSongs));
+  EXPECT_TRUE(WaitFor([&] { return program.ListLine(kStatusLineId).starts_with(L"共 8 首"); }))
+      << ::testing::PrintToString(program.ListLine(kStatusLineId));
 }
 
 }  // namespace
