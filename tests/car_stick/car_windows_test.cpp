@@ -75,6 +75,12 @@ TEST(CarSticks, AWholeTableKeepsItsOrderAndACaptionSaysTheFreeSpace) {
   EXPECT_EQ(CarStickCaption(stick), "B（剩余 3.2 GB）");
 }
 
+TEST(CarExportRun, TheStatusLineCountsTheSongUnderWay) {
+  EXPECT_EQ(CarProgressText({0, 0, 12, "第一首", false}), "正在导出到U盘 1/12：第一首（0%）");
+  EXPECT_EQ(CarProgressText({0.425, 2, 12, "歌", false}), "正在导出到U盘 3/12：歌（42%）");
+  EXPECT_EQ(CarProgressText({1, 12, 12, "", false}), "正在导出到U盘 12/12（100%）");
+}
+
 class CarListSongsTest : public ::testing::Test {
  protected:
   void SetUp() override {
