@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -27,7 +28,7 @@ constexpr int kFolderRole = Qt::UserRole;
 constexpr int kShownRole = Qt::UserRole + 1;
 
 QString ChooseFolderWithDialog(QWidget* parent) {
-  return QFileDialog::getExistingDirectory(parent, FromUtf8Text(car_export_texts::kOtherFolder));
+  return QFileDialog::getExistingDirectory(parent, FromUtf8Text(car_export_texts::kOtherFolder), QDir::homePath());
 }
 
 }  // namespace

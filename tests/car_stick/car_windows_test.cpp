@@ -201,12 +201,15 @@ TEST_F(CarExportRunTest, EndingTheRunCancelsAndWaits) {
   {
     CarExportRun run(stick, "KINGSTON", sources_, CarSettings{}, Waker());
   }
-  std::size_t before = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(stick)) before += entry.is_regular_file() ? 1 : 0;
+  const auto Files = [&stick] {
+    std::size_t files = 0;
+    std::error_code gone;
+    for (fs::recursive_directory_iterator it(stick, gone), end; !gone && it != end; it.increment(gone)) ++files;
+    return files;
+  };
+  const std::size_t atEnd = Files();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::size_t after = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(stick)) after += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(before, after);
+  EXPECT_EQ(Files(), atEnd);
   EXPECT_FALSE(fs::exists(stick / "003 歌3.mp3"));
 }
 
