@@ -33,7 +33,8 @@ QString ChooseFolderWithDialog(QWidget* parent) {
 
 }  // namespace
 
-CarExportDialog::CarExportDialog(std::size_t songs, std::vector<CarStick> sticks, QWidget* parent)
+CarExportDialog::CarExportDialog(std::size_t songs, std::vector<CarStick> sticks, const CarSettings& last,
+                                 QWidget* parent)
     : QDialog(parent), sticks_(std::move(sticks)), chooseFolder_(ChooseFolderWithDialog) {
   setObjectName(QStringLiteral("carExport"));
   setWindowTitle(FromUtf8Text(list_window::DialogTitle(list_window::kExportToCarStick)));
@@ -57,17 +58,21 @@ CarExportDialog::CarExportDialog(std::size_t songs, std::vector<CarStick> sticks
   bitRate_->setObjectName(QStringLiteral("bitRate"));
   for (const CarBitRateChoice& choice : kCarBitRateChoices) {
     bitRate_->addItem(FromUtf8Text(choice.caption), static_cast<qlonglong>(choice.bitRate));
+    if (choice.bitRate == last.bitRate) bitRate_->setCurrentIndex(bitRate_->count() - 1);
   }
   form->addRow(FromUtf8Text(car_export_texts::kBitRate), bitRate_);
 
   names_ = new QComboBox(this);
   names_->setObjectName(QStringLiteral("names"));
-  for (const CarNamesChoice& choice : kCarNamesChoices) names_->addItem(FromUtf8Text(choice.caption));
+  for (const CarNamesChoice& choice : kCarNamesChoices) {
+    names_->addItem(FromUtf8Text(choice.caption));
+    if (choice.names == last.names) names_->setCurrentIndex(names_->count() - 1);
+  }
   form->addRow(FromUtf8Text(car_export_texts::kNames), names_);
 
   evenLoudness_ = new QCheckBox(FromUtf8Text(car_export_texts::kEvenLoudness), this);
   evenLoudness_->setObjectName(QStringLiteral("evenLoudness"));
-  evenLoudness_->setChecked(CarSettings{}.loudness.has_value());
+  evenLoudness_->setChecked(last.loudness.has_value());
   form->addRow(QString(), evenLoudness_);
   layout->addLayout(form);
 

@@ -34,8 +34,9 @@ class CarExportDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `songs` is how many go; `sticks` are offered first, then any folder.
-  CarExportDialog(std::size_t songs, std::vector<CarStick> sticks, QWidget* parent);
+  // `songs` is how many go; `sticks` are offered first, then any folder;
+  // `last` holds the choices the last export made.
+  CarExportDialog(std::size_t songs, std::vector<CarStick> sticks, const CarSettings& last, QWidget* parent);
 
   void SetFolderChooser(CarFolderChooser chooser) { chooseFolder_ = std::move(chooser); }
 

@@ -359,7 +359,7 @@ void ListWindow::OpenCarExport() {
     presentNotice_({FromUtf8Text(car_export_texts::kNoSongs), windowTitle(), QMessageBox::Information});
     return;
   }
-  auto* dialog = new CarExportDialog(sources.size(), findCarSticks_(), this);
+  auto* dialog = new CarExportDialog(sources.size(), findCarSticks_(), session_.Settings().car, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog, sources = std::move(sources)]() mutable {
     if (const std::optional<CarExportChoice> choice = dialog->Chosen()) StartCarExport(*choice, std::move(sources));
@@ -372,6 +372,13 @@ void ListWindow::StartCarExport(const CarExportChoice& choice, std::vector<CarSo
   // Said before anything is written, so that the user can still cancel.
   if (const std::optional<std::string> warning = CarDestinationWarning(choice.destination)) {
     presentNotice_({FromUtf8Text(*warning), windowTitle(), QMessageBox::Warning});
+  }
+  // The choices are offered again next time; a settings file that cannot
+  // be written costs only that.
+  ListSettings settings = session_.Settings();
+  settings.car = choice.settings;
+  if (const Failure failure = session_.ApplySettings(settings)) {
+    presentNotice_({QString::fromStdString(*failure), windowTitle(), QMessageBox::Warning});
   }
   carDestination_ = choice.destination;
   carRun_ = std::make_unique<CarExportRun>(choice.destination, choice.shown, std::move(sources), choice.settings, [this] {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/car_song_audio.h"
+#include "car_stick/car_export_choices.h"
 #include "car_stick/car_export_run.h"
 #include "car_stick/car_list_songs.h"
 #include "car_stick/car_sticks.h"
@@ -79,6 +80,12 @@ TEST(CarExportRun, TheStatusLineCountsTheSongUnderWay) {
   EXPECT_EQ(CarProgressText({0, 0, 12, "第一首", false}), "正在导出到U盘 1/12：第一首（0%）");
   EXPECT_EQ(CarProgressText({0.425, 2, 12, "歌", false}), "正在导出到U盘 3/12：歌（42%）");
   EXPECT_EQ(CarProgressText({1, 12, 12, "", false}), "正在导出到U盘 12/12（100%）");
+}
+
+// The dialog's names are the command line's: a settings file written by
+// one reads the same in the other.
+TEST(CarExportChoices, TheNamesAreTheCommandLines) {
+  for (const CarNamesChoice& choice : kCarNamesChoices) EXPECT_EQ(ParseCarNames(choice.name), choice.names);
 }
 
 class CarListSongsTest : public ::testing::Test {

@@ -119,6 +119,31 @@ TEST_F(CarExportTest, TheExportRunsInTheBackgroundAndEndsWithTheNotice) {
   EXPECT_EQ(songs, 2U);
 }
 
+// The dialog offers the last export's choices again, also after a restart.
+TEST_F(CarExportTest, TheLastChoicesAreOfferedAgain) {
+  Finished(1, false);
+  CtrlE();
+  ASSERT_NE(Dialog(), nullptr);
+  Dialog()->findChild<QComboBox*>(QStringLiteral("bitRate"))->setCurrentIndex(2);
+  Dialog()->findChild<QComboBox*>(QStringLiteral("names"))->setCurrentIndex(2);
+  Dialog()->findChild<QCheckBox*>(QStringLiteral("evenLoudness"))->setChecked(false);
+  Dialog()->accept();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Status().contains(QString::fromUtf8("首到")); }, 60000));
+
+  Restart();
+  list_->SetCarStickFinder([this] { return std::vector<CarStick>{{stick_, "测试U盘", "vfat", {}}}; });
+  list_->ShowList();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list_.get(), 5000));
+  QTest::keyClick(Table(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_NE(Dialog(), nullptr);
+  const std::optional<CarExportChoice> choice = Dialog()->Chosen();
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->settings.bitRate, 192000);
+  EXPECT_EQ(choice->settings.names, CarNames::NumberOnly);
+  EXPECT_FALSE(choice->settings.loudness);
+  Dialog()->reject();
+}
+
 // Closing the window while it exports cancels the export and waits for it:
 // nothing goes on writing, nothing posts to a window that is gone.
 TEST_F(CarExportTest, AWindowClosedWhileExportingEndsTheExport) {
