@@ -26,13 +26,14 @@ static_assert(kCarBitRateChoices[0].bitRate == kDefaultCarBitRate);
 
 struct CarNamesChoice {
   CarNames names;
+  std::string_view name;  // as the command line's --car-names and the settings file write it
   std::string_view caption;
 };
 
 inline constexpr CarNamesChoice kCarNamesChoices[] = {
-    {CarNames::Number, "编号 + 标题（001 歌名.mp3）"},
-    {CarNames::Title, "只有标题（歌名.mp3）"},
-    {CarNames::NumberOnly, "只有编号（001.mp3，车机不显示中文时）"},
+    {CarNames::Number, "number", "编号 + 标题（001 歌名.mp3）"},
+    {CarNames::Title, "title", "只有标题（歌名.mp3）"},
+    {CarNames::NumberOnly, "number-only", "只有编号（001.mp3，车机不显示中文时）"},
 };
 static_assert(kCarNamesChoices[0].names == CarSettings{}.names);
 

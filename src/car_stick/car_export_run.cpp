@@ -2,6 +2,7 @@
 // the window, and the outcome said in Chinese at the end.
 #include "car_stick/car_export_run.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "car_stick/car_export.h"
@@ -33,6 +34,14 @@ class RunEvents final : public CarExportEvents {
 };
 
 }  // namespace
+
+std::string CarProgressText(const CarExportProgress& progress) {
+  // The song under way is the one after those done.
+  const std::size_t at = std::min(progress.done + 1, progress.total);
+  std::string text = "正在导出到U盘 " + Count(at) + "/" + Count(progress.total);
+  if (!progress.current.empty()) text += "：" + progress.current;
+  return text + "（" + Count(static_cast<std::size_t>(std::clamp(progress.share, 0.0, 1.0) * 100)) + "%）";
+}
 
 std::optional<std::string> CarDestinationWarning(const std::filesystem::path& destination) {
   // A folder still to be made lies on the drive of the nearest one there.

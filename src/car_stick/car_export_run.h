@@ -32,6 +32,9 @@ struct CarExportOutcome {
   bool cancelled = false;
 };
 
+// The status line's words while it runs: "正在导出到U盘 3/12：歌名（42%）".
+std::string CarProgressText(const CarExportProgress& progress);
+
 // The warning, in Chinese, for a destination whose filesystem head units
 // may not read (NTFS, ext4); nothing for FAT, exFAT and the unknown.
 std::optional<std::string> CarDestinationWarning(const std::filesystem::path& destination);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/car_song_audio.h"
+#include "car_stick/car_export_choices.h"
 #include "car_stick/car_export_run.h"
 #include "car_stick/car_list_songs.h"
 #include "car_stick/car_sticks.h"
@@ -73,6 +74,18 @@ TEST(CarSticks, AWholeTableKeepsItsOrderAndACaptionSaysTheFreeSpace) {
   EXPECT_EQ(CarStickCaption(stick), "B");
   stick.freeBytes = 3'200'000'000;
   EXPECT_EQ(CarStickCaption(stick), "B（剩余 3.2 GB）");
+}
+
+TEST(CarExportRun, TheStatusLineCountsTheSongUnderWay) {
+  EXPECT_EQ(CarProgressText({0, 0, 12, "第一首", false}), "正在导出到U盘 1/12：第一首（0%）");
+  EXPECT_EQ(CarProgressText({0.425, 2, 12, "歌", false}), "正在导出到U盘 3/12：歌（42%）");
+  EXPECT_EQ(CarProgressText({1, 12, 12, "", false}), "正在导出到U盘 12/12（100%）");
+}
+
+// The dialog's names are the command line's: a settings file written by
+// one reads the same in the other.
+TEST(CarExportChoices, TheNamesAreTheCommandLines) {
+  for (const CarNamesChoice& choice : kCarNamesChoices) EXPECT_EQ(ParseCarNames(choice.name), choice.names);
 }
 
 class CarListSongsTest : public ::testing::Test {
@@ -195,12 +208,15 @@ TEST_F(CarExportRunTest, EndingTheRunCancelsAndWaits) {
   {
     CarExportRun run(stick, "KINGSTON", sources_, CarSettings{}, Waker());
   }
-  std::size_t before = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(stick)) before += entry.is_regular_file() ? 1 : 0;
+  const auto Files = [&stick] {
+    std::size_t files = 0;
+    std::error_code gone;
+    for (fs::recursive_directory_iterator it(stick, gone), end; !gone && it != end; it.increment(gone)) ++files;
+    return files;
+  };
+  const std::size_t atEnd = Files();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::size_t after = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(stick)) after += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(before, after);
+  EXPECT_EQ(Files(), atEnd);
   EXPECT_FALSE(fs::exists(stick / "003 歌3.mp3"));
 }
 
