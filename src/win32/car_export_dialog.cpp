@@ -18,6 +18,7 @@ constexpr UINT kPickFolderMessage = WM_APP + 1;
 
 struct CarExportRunData {
   const std::vector<CarStick>* sticks = nullptr;
+  const CarSettings* last = nullptr;
   std::optional<CarExportAnswer> answer;
 };
 
@@ -25,7 +26,7 @@ void AddChoice(HWND combo, std::string_view utf8) {
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToUtf16(utf8).c_str()));
 }
 
-void Fill(HWND dialog, const std::vector<CarStick>& sticks) {
+void Fill(HWND dialog, const std::vector<CarStick>& sticks, const CarSettings& last) {
   HWND destination = GetDlgItem(dialog, kCarDestinationId);
   for (const CarStick& stick : sticks) AddChoice(destination, CarStickCaption(stick));
   AddChoice(destination, car_export_texts::kOtherFolder);
@@ -33,12 +34,16 @@ void Fill(HWND dialog, const std::vector<CarStick>& sticks) {
   // waits for a folder.
   if (!sticks.empty()) SendMessageW(destination, CB_SETCURSEL, 0, 0);
   HWND bitRate = GetDlgItem(dialog, kCarBitRateId);
-  for (const CarBitRateChoice& choice : kCarBitRateChoices) AddChoice(bitRate, choice.caption);
-  SendMessageW(bitRate, CB_SETCURSEL, 0, 0);
+  for (const CarBitRateChoice& choice : kCarBitRateChoices) {
+    AddChoice(bitRate, choice.caption);
+    if (choice.bitRate == last.bitRate) SendMessageW(bitRate, CB_SETCURSEL, &choice - kCarBitRateChoices, 0);
+  }
   HWND names = GetDlgItem(dialog, kCarNamesId);
-  for (const CarNamesChoice& choice : kCarNamesChoices) AddChoice(names, choice.caption);
-  SendMessageW(names, CB_SETCURSEL, 0, 0);
-  CheckDlgButton(dialog, kCarEvenLoudnessId, CarSettings{}.loudness ? BST_CHECKED : BST_UNCHECKED);
+  for (const CarNamesChoice& choice : kCarNamesChoices) {
+    AddChoice(names, choice.caption);
+    if (choice.names == last.names) SendMessageW(names, CB_SETCURSEL, &choice - kCarNamesChoices, 0);
+  }
+  CheckDlgButton(dialog, kCarEvenLoudnessId, last.loudness ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void PickOtherFolder(HWND dialog) {
@@ -70,7 +75,8 @@ INT_PTR CALLBACK CarExportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   switch (message) {
     case WM_INITDIALOG:
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      Fill(dialog, *reinterpret_cast<CarExportRunData*>(lParam)->sticks);
+      run = reinterpret_cast<CarExportRunData*>(lParam);
+      Fill(dialog, *run->sticks, *run->last);
       return TRUE;
     case kPickFolderMessage:
       PickOtherFolder(dialog);
@@ -91,9 +97,12 @@ INT_PTR CALLBACK CarExportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             SetFocus(GetDlgItem(dialog, kCarDestinationId));
             return TRUE;
           }
+          answer->settings = *run->last;
           answer->settings.bitRate = kCarBitRateChoices[Chosen(dialog, kCarBitRateId)].bitRate;
           answer->settings.names = kCarNamesChoices[Chosen(dialog, kCarNamesId)].names;
-          if (IsDlgButtonChecked(dialog, kCarEvenLoudnessId) != BST_CHECKED) answer->settings.loudness.reset();
+          answer->settings.loudness = IsDlgButtonChecked(dialog, kCarEvenLoudnessId) == BST_CHECKED
+                                          ? std::optional<double>(kDefaultCarLoudness)
+                                          : std::nullopt;
           run->answer = std::move(answer);
           EndDialog(dialog, IDOK);
           return TRUE;
@@ -113,7 +122,8 @@ INT_PTR CALLBACK CarExportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-std::optional<CarExportAnswer> AskForCarExport(HWND owner, std::size_t songs, const std::vector<CarStick>& sticks) {
+std::optional<CarExportAnswer> AskForCarExport(HWND owner, std::size_t songs, const std::vector<CarStick>& sticks,
+                                               const CarSettings& last) {
   // With no stick found, a line says so under the count.
   const short hint = sticks.empty() ? 12 : 0;
   const auto at = [hint](int y) { return static_cast<short>(y + hint); };
@@ -133,7 +143,7 @@ std::optional<CarExportAnswer> AskForCarExport(HWND owner, std::size_t songs, co
             200, 10);
   form.Item(kButton, list_window::kOk, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 169, at(107), 60, 14);
   form.Item(kButton, list_window::kCancel, IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 233, at(107), 60, 14);
-  CarExportRunData run{&sticks, std::nullopt};
+  CarExportRunData run{&sticks, &last, std::nullopt};
   form.Run(owner, CarExportProc, reinterpret_cast<LPARAM>(&run));
   return run.answer;
 }

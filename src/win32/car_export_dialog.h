@@ -28,7 +28,9 @@ struct CarExportAnswer {
   CarSettings settings;
 };
 
-// Nothing when cancelled. `songs`: how many finished songs go.
-std::optional<CarExportAnswer> AskForCarExport(HWND owner, std::size_t songs, const std::vector<CarStick>& sticks);
+// Nothing when cancelled. `songs`: how many finished songs go; `last`: the
+// choices of the last export, offered first.
+std::optional<CarExportAnswer> AskForCarExport(HWND owner, std::size_t songs, const std::vector<CarStick>& sticks,
+                                               const CarSettings& last);
 
 }  // namespace tunelark::win32

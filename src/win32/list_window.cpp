@@ -99,16 +99,6 @@ HACCEL MakeKeys() {
   return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
-// The status line while songs go to a car stick: how far, and the song
-// under way.
-std::string CarExportProgressText(const CarExportProgress& progress) {
-  std::string text = std::string(list_window::DialogTitle(list_window::kExportToCarStick)) + "：" +
-                     std::to_string(progress.done) + "/" + std::to_string(progress.total) + " 首 " +
-                     std::to_string(static_cast<int>(progress.share * 100)) + "%";
-  if (!progress.current.empty()) text += " " + progress.current;
-  return text;
-}
-
 }  // namespace
 
 ListWindow::~ListWindow() {
@@ -303,13 +293,13 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kListEndedMessage:
       // Whoever looks at the list sees it already.
       if (GetForegroundWindow() != window_) {
+        trayOpens_ = session_->Settings().folder;
         balloon_->Show("Tunelark", AllEndedText(wParam, static_cast<std::size_t>(lParam)));
       }
       return 0;
     case kTrayMessage:
       if (LOWORD(lParam) == NIN_BALLOONUSERCLICK) {
-        ShellExecuteW(window_, L"open", session_->Settings().folder.wstring().c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
+        ShellExecuteW(window_, L"open", trayOpens_.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       }
       return 0;
     case kCarExportMessage:
@@ -398,7 +388,7 @@ void ListWindow::Refresh() {
 // While songs go to a car stick, the status line follows the export.
 std::string ListWindow::StatusText() const {
   if (carExport_ == nullptr) return StatusLineText(session_->List().Counts());
-  return CarExportProgressText(carExport_->Progress());
+  return CarProgressText(carExport_->Progress());
 }
 
 std::vector<SongId> ListWindow::Selected() const {
@@ -604,13 +594,23 @@ void ListWindow::OpenCarExportDialog() {
     SayNotice(car_export_texts::kNoSongs);
     return;
   }
-  std::optional<CarExportAnswer> answer = AskForCarExport(window_, sources.size(), FindCarSticks());
+  const std::optional<CarExportAnswer> answer =
+      AskForCarExport(window_, sources.size(), FindCarSticks(), session_->Settings().car);
   if (!answer) return;
-  SayNotice(CarDestinationWarning(answer->destination).value_or(""));
+  // The choices are offered again next time; a settings file that cannot
+  // be written costs only that.
+  ListSettings settings = session_->Settings();
+  settings.car = answer->settings;
+  Failure failure = session_->ApplySettings(settings);
+  // Said before anything is written, so that the user can still cancel.
+  SayNotice(CarDestinationWarning(answer->destination).value_or(failure.value_or("")));
+  carDestination_ = answer->destination;
   carExport_ = std::make_unique<CarExportRun>(
       answer->destination, answer->shown, std::move(sources), answer->settings, [this, window = window_] {
+        // Many changes between two looks of the window's thread make one.
         if (!carExportNewsPosted_.exchange(true)) PostMessageW(window, kCarExportMessage, 0, 0);
       });
+  EnableWindow(GetDlgItem(window_, CommandOf(Action::ExportToCarStick)), FALSE);
   ShowWindow(cancelExport_, SW_SHOW);
   Layout();
   Refresh();
@@ -625,10 +625,15 @@ void ListWindow::OnCarExportNews() {
   }
   carExport_.reset();
   ShowWindow(cancelExport_, SW_HIDE);
+  EnableWindow(GetDlgItem(window_, CommandOf(Action::ExportToCarStick)), TRUE);
   Layout();
   SayNotice(outcome->text);
-  // Whoever looks at the list reads it on the notice line already.
-  if (GetForegroundWindow() != window_) balloon_->Show("Tunelark", outcome->text);
+  // Whoever looks at the list reads it on the notice line already; a click
+  // on the balloon opens where the songs went.
+  if (GetForegroundWindow() != window_ && !outcome->cancelled) {
+    trayOpens_ = carDestination_;
+    balloon_->Show("Tunelark", outcome->text);
+  }
   Refresh();
 }
 

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,10 @@ class ListWindow {
   // until the window has taken it.
   std::atomic<bool> carExportNewsPosted_{false};
   std::unique_ptr<CarExportRun> carExport_;
+  std::filesystem::path carDestination_;
+  // What a click on the tray's balloon opens: the folder of the songs it
+  // told of.
+  std::filesystem::path trayOpens_;
   // Added addresses being read for a page of many songs; their readers
   // end first when the window goes.
   std::unique_ptr<PageReads> pageReads_;

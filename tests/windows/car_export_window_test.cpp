@@ -120,6 +120,18 @@ TEST(CarExportWindow, CtrlEExportsTheFinishedSongsToAFolder) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(program.ListWindow(), kCancelExportId)));
   EXPECT_TRUE(WaitFor([&] { return program.ListLine(kStatusLineId) == L"共 2 首：下载中 0，排队 0，完成 2，失败 0"; }))
       << ::testing::PrintToString(program.ListLine(kStatusLineId));
+
+  // The next export offers the same choices first.
+  program.PressInList('E', true);
+  ASSERT_TRUE(WaitFor([&] {
+    dialog = FindWindowW(L"#32770", L"导出到U盘");
+    return dialog != nullptr && IsWindowVisible(dialog);
+  }));
+  bitRates = GetDlgItem(dialog, kCarBitRateId);
+  EXPECT_EQ(SendMessageW(bitRates, CB_GETCURSEL, 0, 0), SendMessageW(bitRates, CB_GETCOUNT, 0, 0) - 1);
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kCarEvenLoudnessId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
   for (const SeenNotice& notice : program.Notices()) ADD_FAILURE() << ::testing::PrintToString(notice.title + L": " + notice.text);
 }
 
@@ -144,7 +156,7 @@ TEST(CarExportWindow, TheStatusLineFollowsTheExportAndItsCancelStopsIt) {
   const HWND list = program.ListWindow();
   const HWND cancel = GetDlgItem(list, kCancelExportId);
   ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(cancel) != FALSE; }));
-  EXPECT_TRUE(WaitFor([&] { return program.ListLine(kStatusLineId).starts_with(L"导出到U盘：0/8 首"); }))
+  EXPECT_TRUE(WaitFor([&] { return program.ListLine(kStatusLineId).starts_with(L"正在导出到U盘 1/8："); }))
       << ::testing::PrintToString(program.ListLine(kStatusLineId));
   PostMessageW(list, WM_COMMAND, MAKEWPARAM(kCancelExportId, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
 
