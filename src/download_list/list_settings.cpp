@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "car_stick/car_export_choices.h"
 #include "platform/durable_file.h"
 #include "platform/user_folders.h"
 #include "text/ascii.h"
@@ -18,6 +19,9 @@ constexpr std::string_view kNameTemplateKey = "file_name_template";
 constexpr std::string_view kWatchClipboardKey = "watch_clipboard";
 constexpr std::string_view kFormatKey = "format";
 constexpr std::string_view kEvenLoudnessKey = "even_loudness";
+constexpr std::string_view kCarBitRateKey = "car_bitrate";
+constexpr std::string_view kCarNamesKey = "car_names";
+constexpr std::string_view kCarLoudnessKey = "car_even_loudness";
 
 std::optional<bool> Flag(std::string_view value) {
   if (value == "true") return true;
@@ -62,6 +66,20 @@ std::optional<std::string> ReadLine(std::string_view line, ListSettings& setting
     settings.finish.format = SongFormatNamed(value).value_or(SongAudioChoice{}.format);
   } else if (key == kEvenLoudnessKey) {
     settings.finish.evenLoudness = Flag(value).value_or(SongAudioChoice{}.evenLoudness);
+  } else if (key == kCarBitRateKey) {
+    // Only what the dialog offers; anything else, the default.
+    settings.car.bitRate = kDefaultCarBitRate;
+    for (const CarBitRateChoice& choice : kCarBitRateChoices) {
+      if (value == std::to_string(choice.bitRate)) settings.car.bitRate = choice.bitRate;
+    }
+  } else if (key == kCarNamesKey) {
+    settings.car.names = CarSettings{}.names;
+    for (const CarNamesChoice& choice : kCarNamesChoices) {
+      if (value == choice.name) settings.car.names = choice.names;
+    }
+  } else if (key == kCarLoudnessKey) {
+    const bool even = Flag(value).value_or(CarSettings{}.loudness.has_value());
+    settings.car.loudness = even ? std::optional<double>(kDefaultCarLoudness) : std::nullopt;
   }
   return std::nullopt;
 }
@@ -103,6 +121,11 @@ std::string SettingsText(const ListSettings& settings) {
   text += std::string(kWatchClipboardKey) + '=' + (settings.watchClipboard ? "true" : "false") + '\n';
   text += std::string(kFormatKey) + '=' + std::string(SongFormatName(settings.finish.format)) + '\n';
   text += std::string(kEvenLoudnessKey) + '=' + (settings.finish.evenLoudness ? "true" : "false") + '\n';
+  text += std::string(kCarBitRateKey) + '=' + std::to_string(settings.car.bitRate) + '\n';
+  for (const CarNamesChoice& choice : kCarNamesChoices) {
+    if (choice.names == settings.car.names) text += std::string(kCarNamesKey) + '=' + std::string(choice.name) + '\n';
+  }
+  text += std::string(kCarLoudnessKey) + '=' + (settings.car.loudness ? "true" : "false") + '\n';
   return text;
 }
 

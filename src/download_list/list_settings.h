@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "car_stick/car_settings.h"
 #include "download_list/list_limits.h"
 #include "song/output_template.h"
 #include "download_list/song_format.h"
@@ -23,6 +24,9 @@ struct ListSettings {
   bool watchClipboard = false;
   // Applied to every downloaded song that was not given its own format.
   SongAudioChoice finish;
+  // The last choices of the export to a car stick: bit rate, names and
+  // loudness, offered again the next time.
+  CarSettings car;
 };
 
 // The settings a first start has: songs go to the music folder.

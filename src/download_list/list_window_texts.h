@@ -19,6 +19,8 @@ inline constexpr std::string_view kRetry = "重试";
 inline constexpr std::string_view kRemove = "移除";
 inline constexpr std::string_view kOpenFile = "打开文件";
 inline constexpr std::string_view kOpenFolder = "打开所在文件夹";
+// The finished songs, copied to a USB stick for a car's player.
+inline constexpr std::string_view kExportToCarStick = "导出到U盘…";
 inline constexpr std::string_view kRetryAllFailed = "全部重试失败的";
 inline constexpr std::string_view kClearFinished = "清除已完成的";
 inline constexpr std::string_view kDownloadAgain = "重新下载";
@@ -26,6 +28,8 @@ inline constexpr std::string_view kSettings = "设置…";
 inline constexpr std::string_view kWatchClipboard = "监视剪贴板";
 inline constexpr std::string_view kPasteLinks = "粘贴链接";
 inline constexpr std::string_view kSelectAll = "全选";
+// Untick every song of a page of many songs.
+inline constexpr std::string_view kSelectNone = "全不选";
 
 // The add dialog.
 inline constexpr std::string_view kAddPrompt = "每行一个或多个播放页面地址，也可以粘贴分享文字：";

@@ -13,19 +13,25 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QUrl>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <variant>
 
+#include "car_stick/car_export_run.h"
+#include "car_stick/car_export_texts.h"
+#include "car_stick/car_list_songs.h"
 #include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
 #include "download_list/page_of_songs.h"
 #include "resolver/site_of_address.h"
 #include "download_list/song_row_text.h"
 #include "text/utf8_path.h"
+#include "ui/car_export_dialog.h"
 #include "ui/desktop_notifier.h"
 #include "ui/edge_text.h"
 #include "ui/list_model.h"
@@ -105,8 +111,18 @@ ListWindow::ListWindow(ListSession& session, ListNews& news, DesktopNotifier* no
   layout->setContentsMargins(0, 0, 0, 4);
   layout->addWidget(toolbar);
   layout->addWidget(table_);
-  layout->addWidget(status_);
+  cancelCarExport_ = new QPushButton(FromUtf8Text(car_export_texts::kCancelExport), this);
+  cancelCarExport_->setObjectName(QStringLiteral("cancelCarExport"));
+  cancelCarExport_->hide();
+  auto* statusLine = new QHBoxLayout;
+  statusLine->addWidget(status_, 1);
+  statusLine->addWidget(cancelCarExport_);
+  statusLine->setContentsMargins(0, 0, 8, 0);
+  layout->addLayout(statusLine);
   status_->setContentsMargins(8, 0, 8, 0);
+  connect(cancelCarExport_, &QPushButton::clicked, this, [this] {
+    if (carRun_) carRun_->Cancel();
+  });
 
   BuildActions();
   for (const list_window::ActionRow& row : list_window::kActions) {
@@ -122,7 +138,9 @@ ListWindow::ListWindow(ListSession& session, ListNews& news, DesktopNotifier* no
   Refresh();
 }
 
-ListWindow::~ListWindow() = default;
+// An export still running is cancelled and waited for: its thread writes
+// to the stick and posts to this window.
+ListWindow::~ListWindow() { carRun_.reset(); }
 
 void ListWindow::BuildActions() {
   for (const list_window::ActionRow& row : list_window::kActions) {
@@ -163,6 +181,7 @@ void ListWindow::Do(list_window::Action action) {
     case Action::Remove: session_.List().Remove(SelectedIds()); return;
     case Action::OpenFile: OpenFiles(); return;
     case Action::OpenFolder: OpenFolders(); return;
+    case Action::ExportToCarStick: OpenCarExport(); return;
     case Action::RetryAllFailed: session_.List().RetryAllFailed(); return;
     case Action::ClearFinished: session_.List().ClearFinished(); return;
     case Action::Settings: OpenSettings(); return;
@@ -213,6 +232,7 @@ void ListWindow::Refresh() {
   if (rowsBefore != model_->rowCount() || SelectedIds() != selected) Select(selected);
   QString status = FromUtf8Text(StatusLineText(session_.List().Counts()));
   if (!lastAdd_.isEmpty()) status += QStringLiteral("    ") + lastAdd_;
+  if (!carNews_.isEmpty()) status += QStringLiteral("    ") + carNews_;
   status_->setText(status);
 }
 
@@ -327,6 +347,69 @@ void ListWindow::OpenSettings() {
     if (failure) presentNotice_({QString::fromStdString(*failure), windowTitle(), QMessageBox::Warning});
   });
   dialog->open();
+}
+
+void ListWindow::OpenCarExport() {
+  // One export at a time: the cancel button stands for the one running.
+  if (carRun_) return;
+  std::vector<CarSource> sources = CarSourcesOfList(session_.List().Snapshot(), SelectedIds());
+  if (sources.empty()) {
+    presentNotice_({FromUtf8Text(car_export_texts::kNoSongs), windowTitle(), QMessageBox::Information});
+    return;
+  }
+  auto* dialog = new CarExportDialog(sources.size(), findCarSticks_(), session_.Settings().car, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog, sources = std::move(sources)]() mutable {
+    if (const std::optional<CarExportChoice> choice = dialog->Chosen()) StartCarExport(*choice, std::move(sources));
+  });
+  dialog->open();
+}
+
+void ListWindow::StartCarExport(const CarExportChoice& choice, std::vector<CarSource> sources) {
+  if (carRun_) return;
+  // Said before anything is written, so that the user can still cancel.
+  if (const std::optional<std::string> warning = CarDestinationWarning(choice.destination)) {
+    presentNotice_({FromUtf8Text(*warning), windowTitle(), QMessageBox::Warning});
+  }
+  // The choices are offered again next time; a settings file that cannot
+  // be written costs only that.
+  ListSettings settings = session_.Settings();
+  settings.car = choice.settings;
+  if (const Failure failure = session_.ApplySettings(settings)) {
+    presentNotice_({QString::fromStdString(*failure), windowTitle(), QMessageBox::Warning});
+  }
+  carDestination_ = choice.destination;
+  carRun_ = std::make_unique<CarExportRun>(choice.destination, choice.shown, std::move(sources), choice.settings, [this] {
+    // Many changes between two looks of the window's thread make one.
+    if (!carChangePosted_.exchange(true)) {
+      QMetaObject::invokeMethod(this, &ListWindow::CarExportChanged, Qt::QueuedConnection);
+    }
+  });
+  Action("exportToCarStick")->setEnabled(false);
+  cancelCarExport_->show();
+  CarExportChanged();
+}
+
+void ListWindow::CarExportChanged() {
+  carChangePosted_ = false;
+  if (!carRun_) return;
+  const CarExportProgress progress = carRun_->Progress();
+  if (!progress.finished) {
+    carNews_ = FromUtf8Text(CarProgressText(progress));
+    Refresh();
+    return;
+  }
+  const CarExportOutcome outcome = carRun_->Outcome().value_or(CarExportOutcome{});
+  carRun_.reset();
+  cancelCarExport_->hide();
+  Action("exportToCarStick")->setEnabled(true);
+  carNews_ = FromUtf8Text(outcome.text);
+  Refresh();
+  if (outcome.failed) {
+    presentNotice_({carNews_, windowTitle(), QMessageBox::Warning});
+  } else if (notifier_ != nullptr && !isActiveWindow() && !outcome.cancelled) {
+    notifier_->Notify(carNews_, FromPath(carDestination_));
+  }
 }
 
 void ListWindow::WatchClipboard(bool on) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "car_stick/car_sources.h"
+#include "car_stick/car_sticks.h"
 #include "download_list/download_list.h"
 #include "download_list/list_form.h"
 #include "download_list/page_checks.h"
@@ -24,6 +28,7 @@
 
 class QAction;
 class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace tunelark {
@@ -32,6 +37,8 @@ class DesktopNotifier;
 class ListModel;
 class ListNews;
 class ListSession;
+class CarExportRun;
+struct CarExportChoice;
 
 class ListWindow : public QWidget {
   Q_OBJECT
@@ -58,6 +65,8 @@ class ListWindow : public QWidget {
   void SetFileOpener(LinkOpener opener) { open_ = std::move(opener); }
   void SetTextFileChooser(TextFileChooser chooser) { chooseTextFile_ = std::move(chooser); }
   void SetNoticePresenter(NoticePresenter presenter) { presentNotice_ = std::move(presenter); }
+  // What the export to a car stick offers as sticks; the mounted ones by default.
+  void SetCarStickFinder(std::function<std::vector<CarStick>()> finder) { findCarSticks_ = std::move(finder); }
 
   // The actions, by the names tests and the main window look them up by.
   QAction* Action(std::string_view name) const;
@@ -82,6 +91,9 @@ class ListWindow : public QWidget {
   void OpenFiles();
   void OpenFolders();
   void OpenSettings();
+  void OpenCarExport();
+  void StartCarExport(const CarExportChoice& choice, std::vector<CarSource> sources);
+  void CarExportChanged();
   void WatchClipboard(bool on);
   void ClipboardChanged();
   void AllEnded(std::size_t done, std::size_t failed);
@@ -97,6 +109,15 @@ class ListWindow : public QWidget {
   LinkOpener open_ = OpenWithDesktop;
   TextFileChooser chooseTextFile_ = ChooseTextFileWithDialog;
   NoticePresenter presentNotice_ = ShowNoticeBox;
+  std::function<std::vector<CarStick>()> findCarSticks_ = FindCarSticks;
+  // The export to a car stick under way, its words in the status line and
+  // its cancel button beside them; the words of the last one stay.
+  std::unique_ptr<CarExportRun> carRun_;
+  std::filesystem::path carDestination_;
+  QString carNews_;
+  QPushButton* cancelCarExport_ = nullptr;
+  // A change of the run is already posted to the window's thread.
+  std::atomic<bool> carChangePosted_{false};
   // Last, so that the checks end before anything they answer to.
   PageChecks pageChecks_;
 };

@@ -1,7 +1,6 @@
 #include "win32/list_dialogs.h"
 
 #include <commdlg.h>
-#include <shlobj.h>
 
 #include <fstream>
 #include <iterator>
@@ -13,66 +12,12 @@
 #include "download_list/list_limits.h"
 #include "download_list/list_window_texts.h"
 #include "text/code_page_win32.h"
+#include "win32/dialog_template.h"
+#include "win32/folder_picker.h"
 #include "win32/wide_text.h"
 
 namespace tunelark::win32 {
 namespace {
-
-// A dialog's template as DialogBoxIndirectParamW reads it: the dialog, then
-// its items, each on a DWORD boundary, sizes in dialog units.
-class DialogTemplate {
- public:
-  DialogTemplate(std::string_view title, short width, short height) {
-    Dword(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    Dword(0);
-    countAt_ = words_.size();
-    Word(0);
-    for (short value : {short{0}, short{0}, width, height}) Word(static_cast<WORD>(value));
-    Word(0);  // no menu
-    Word(0);  // the dialog class
-    Text(Utf8ToUtf16(title));
-    Word(9);
-    Text(L"MS Shell Dlg");
-  }
-
-  // `atom`: 0x80 button, 0x81 edit, 0x82 static, 0x85 combo box.
-  void Item(WORD atom, std::string_view text, int id, DWORD style, short x, short y, short width, short height) {
-    if (words_.size() % 2 != 0) Word(0);
-    Dword(WS_CHILD | WS_VISIBLE | style);
-    Dword(0);
-    for (short value : {x, y, width, height}) Word(static_cast<WORD>(value));
-    Word(static_cast<WORD>(id));
-    Word(0xFFFF);
-    Word(atom);
-    Text(Utf8ToUtf16(text));
-    Word(0);
-    ++words_[countAt_];
-  }
-
-  INT_PTR Run(HWND owner, DLGPROC procedure, LPARAM parameter) {
-    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words_.data()),
-                                   owner, procedure, parameter);
-  }
-
- private:
-  void Word(WORD value) { words_.push_back(value); }
-  void Dword(DWORD value) {
-    Word(LOWORD(value));
-    Word(HIWORD(value));
-  }
-  void Text(const std::wstring& text) {
-    for (wchar_t c : text) Word(static_cast<WORD>(c));
-    Word(0);
-  }
-
-  std::vector<WORD> words_;
-  std::size_t countAt_ = 0;
-};
-
-constexpr WORD kButton = 0x80;
-constexpr WORD kEdit = 0x81;
-constexpr WORD kStatic = 0x82;
-constexpr WORD kComboBox = 0x85;
 
 constexpr int kTextId = kAddressBoxId;
 constexpr int kImportId = 101;
@@ -82,12 +27,6 @@ constexpr int kSongsAtOnceId = 104;
 constexpr int kWatchId = 105;
 constexpr int kFormatId = 106;
 constexpr int kEvenLoudnessId = 107;
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
-  return text;
-}
 
 // The text file the user picks, or nothing.
 std::optional<std::wstring> PickTextFile(HWND owner) {
@@ -154,22 +93,6 @@ struct SettingsRun {
   bool chosen = false;
 };
 
-// The folder the user picks in the system's folder browser, or nothing.
-std::optional<std::filesystem::path> PickFolder(HWND owner) {
-  const std::wstring title = Utf8ToUtf16(list_window::kFolder);
-  BROWSEINFOW browse{};
-  browse.hwndOwner = owner;
-  browse.lpszTitle = title.c_str();
-  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&browse);
-  if (picked == nullptr) return std::nullopt;
-  std::vector<wchar_t> path(32768, L'\0');
-  const bool got = SHGetPathFromIDListEx(picked, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT) != 0;
-  CoTaskMemFree(picked);
-  if (!got) return std::nullopt;
-  return std::filesystem::path(path.data());
-}
-
 INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* run = reinterpret_cast<SettingsRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
   switch (message) {
@@ -197,7 +120,7 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kBrowseId:
-          if (std::optional<std::filesystem::path> folder = PickFolder(dialog)) {
+          if (std::optional<std::filesystem::path> folder = PickFolder(dialog, list_window::kFolder)) {
             SetDlgItemTextW(dialog, kFolderId, folder->wstring().c_str());
           }
           return TRUE;

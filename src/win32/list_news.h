@@ -12,6 +12,8 @@ namespace tunelark::win32 {
 // song has ended (wParam saved, lParam failed).
 inline constexpr UINT kListChangedMessage = WM_APP + 1;
 inline constexpr UINT kListEndedMessage = WM_APP + 2;
+// Posted by an export to a car stick: its progress moved or it ended.
+inline constexpr UINT kCarExportMessage = WM_APP + 5;
 
 inline ListNewsPoster PosterTo(HWND window) {
   ListNewsPoster poster;

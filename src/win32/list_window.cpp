@@ -8,7 +8,11 @@
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
+#include <variant>
 
+#include "car_stick/car_export_texts.h"
+#include "car_stick/car_list_songs.h"
+#include "car_stick/car_sticks.h"
 #include "net/addresses_in_text.h"
 #include "download_list/list_window_texts.h"
 #include "resolver/site_of_address.h"
@@ -16,11 +20,14 @@
 #include "platform/user_folders.h"
 #include "text/code_page_win32.h"
 #include "win32/address_drop_target.h"
+#include "win32/car_export_dialog.h"
 #include "win32/clipboard_text.h"
 #include "download_list/list_commands.h"
 #include "download_list/list_form.h"
+#include "download_list/page_of_songs.h"
 #include "win32/list_news.h"
 #include "win32/list_dialogs.h"
+#include "win32/page_songs_dialog.h"
 #include "win32/program_window_class.h"
 #include "win32/tray_balloon.h"
 
@@ -97,6 +104,8 @@ HACCEL MakeKeys() {
 ListWindow::~ListWindow() {
   // The list stops its songs where they are and writes itself a last time
   // before the window it posts to goes.
+  pageReads_.reset();
+  carExport_.reset();
   session_.reset();
   balloon_.reset();
   if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
@@ -114,6 +123,7 @@ bool ListWindow::Create(HINSTANCE instance) {
   keys_ = MakeKeys();
   balloon_ = std::make_unique<TrayBalloon>(window_);
   session_ = std::make_unique<ListSession>(UserListPlaces(), PosterTo(window_));
+  pageReads_ = std::make_unique<PageReads>(window_);
   SetWatching(session_->Settings().watchClipboard);
   // Every damaged file is named, on the one notice line.
   std::string notices;
@@ -199,6 +209,10 @@ void ListWindow::CreateControls() {
     column.iSubItem = static_cast<int>(i);
     SendMessageW(view_, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
   }
+  cancelExport_ = CreateWindowExW(0, L"BUTTON", Wide(car_export_texts::kCancelExport).c_str(),
+                                  WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCancelExportId)), instance, nullptr);
+  SendMessageW(cancelExport_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   for (int id : {kNoticeLineId, kStatusLineId}) {
     HWND line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0,
                                 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
@@ -229,7 +243,12 @@ void ListWindow::Layout() {
   const int bottom = client.bottom - kMargin - 2 * kLineHeight;
   MoveWindow(view_, kMargin, top, client.right - 2 * kMargin, std::max(bottom - top, 0), TRUE);
   MoveWindow(notice_, kMargin, bottom + 2, client.right - 2 * kMargin, kLineHeight - 2, TRUE);
-  MoveWindow(status_, kMargin, bottom + kLineHeight, client.right - 2 * kMargin, kLineHeight - 2, TRUE);
+  // The export's cancel takes the status line's right end while it shows.
+  constexpr int kCancelWidth = 80;
+  const int statusWidth = client.right - 2 * kMargin - (IsWindowVisible(cancelExport_) ? kCancelWidth + 4 : 0);
+  MoveWindow(status_, kMargin, bottom + kLineHeight, std::max(statusWidth, 0), kLineHeight - 2, TRUE);
+  MoveWindow(cancelExport_, client.right - kMargin - kCancelWidth, bottom + kLineHeight - 2, kCancelWidth,
+             kLineHeight + 1, TRUE);
 }
 
 LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -241,6 +260,10 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Layout();
       return 0;
     case WM_COMMAND:
+      if (LOWORD(wParam) == kCancelExportId) {
+        if (carExport_ != nullptr) carExport_->Cancel();
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == 1 /* an accelerator */ || lParam == 0) {
         OnAction(LOWORD(wParam));
       }
@@ -270,14 +293,21 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kListEndedMessage:
       // Whoever looks at the list sees it already.
       if (GetForegroundWindow() != window_) {
+        trayOpens_ = session_->Settings().folder;
         balloon_->Show("Tunelark", AllEndedText(wParam, static_cast<std::size_t>(lParam)));
       }
       return 0;
     case kTrayMessage:
       if (LOWORD(lParam) == NIN_BALLOONUSERCLICK) {
-        ShellExecuteW(window_, L"open", session_->Settings().folder.wstring().c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
+        ShellExecuteW(window_, L"open", trayOpens_.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
       }
+      return 0;
+    case kCarExportMessage:
+      carExportNewsPosted_ = false;
+      OnCarExportNews();
+      return 0;
+    case kPageReadMessage:
+      OfferPagesRead();
       return 0;
     case WM_DROPFILES:
       AddDroppedFiles(reinterpret_cast<HDROP>(wParam));
@@ -311,7 +341,7 @@ void ListWindow::OnAction(int id) {
   DownloadList& list = session_->List();
   switch (static_cast<Action>(id - kFirstActionId)) {
     case Action::Add:
-      if (std::optional<std::string> text = AskForAddresses(window_)) AddText(*text);
+      if (std::optional<std::string> text = AskForAddresses(window_)) AddOrOfferPage(*text);
       break;
     case Action::StartPause: StartOrPauseSongs(list, Selected()); break;
     case Action::Start: StartSongs(list, Selected()); break;
@@ -321,6 +351,7 @@ void ListWindow::OnAction(int id) {
     case Action::Remove: list.Remove(Selected()); break;
     case Action::OpenFile: OpenSelected(false); break;
     case Action::OpenFolder: OpenSelected(true); break;
+    case Action::ExportToCarStick: OpenCarExportDialog(); break;
     case Action::RetryAllFailed: list.RetryAllFailed(); break;
     case Action::ClearFinished: list.ClearFinished(); break;
     case Action::Settings: ChangeSettings(); break;
@@ -351,7 +382,13 @@ void ListWindow::Refresh() {
     }
   }
   InvalidateRect(view_, nullptr, FALSE);
-  SetWindowTextW(status_, Wide(StatusLineText(session_->List().Counts())).c_str());
+  SetWindowTextW(status_, Wide(StatusText()).c_str());
+}
+
+// While songs go to a car stick, the status line follows the export.
+std::string ListWindow::StatusText() const {
+  if (carExport_ == nullptr) return StatusLineText(session_->List().Counts());
+  return CarProgressText(carExport_->Progress());
 }
 
 std::vector<SongId> ListWindow::Selected() const {
@@ -457,6 +494,39 @@ AddResult ListWindow::AddText(std::string_view utf8) {
   return result;
 }
 
+// One address may be a page of many songs (an album, a ranking): it is read
+// on a thread of its own, the window going on meanwhile, and its songs
+// offered. Several addresses, or a page of one song, are added as they are.
+void ListWindow::AddOrOfferPage(std::string_view utf8) {
+  const PastedAddresses pasted = AddressesInText(utf8);
+  if (pasted.addresses.size() != 1) {
+    AddText(utf8);
+    return;
+  }
+  auto site = SiteForAddress(pasted.addresses.front());
+  if (!std::holds_alternative<SongSite>(site)) {
+    AddText(utf8);
+    return;
+  }
+  pageReads_->Start(std::string(utf8),
+                    PageSongsRequest{pasted.addresses.front(), std::get<SongSite>(std::move(site)), kPageLinksAtOnce});
+}
+
+void ListWindow::OfferPagesRead() {
+  for (const PageRead& read : pageReads_->TakeRead()) {
+    if (!read.many) {
+      AddText(read.text);
+      continue;
+    }
+    const std::optional<std::vector<bool>> ticked = AskForPageSongs(window_, read.many->songs);
+    if (!ticked) continue;
+    for (ResolvedSong& song : TickedSongs(read.many->songs, *ticked, read.request.site)) {
+      session_->List().AddResolved(std::move(song));
+    }
+    Refresh();
+  }
+}
+
 void ListWindow::AddDroppedFiles(HDROP drop) {
   const std::string text = TextOfDroppedFiles(drop);
   DragFinish(drop);
@@ -513,6 +583,58 @@ void ListWindow::OpenSelected(bool folder) {
     // the desktop.
     return;
   }
+}
+
+// The selected finished songs, or every finished one, go to a car stick in
+// the background, one export at a time.
+void ListWindow::OpenCarExportDialog() {
+  if (carExport_ != nullptr) return;
+  std::vector<CarSource> sources = CarSourcesOfList(session_->List().Snapshot(), Selected());
+  if (sources.empty()) {
+    SayNotice(car_export_texts::kNoSongs);
+    return;
+  }
+  const std::optional<CarExportAnswer> answer =
+      AskForCarExport(window_, sources.size(), FindCarSticks(), session_->Settings().car);
+  if (!answer) return;
+  // The choices are offered again next time; a settings file that cannot
+  // be written costs only that.
+  ListSettings settings = session_->Settings();
+  settings.car = answer->settings;
+  Failure failure = session_->ApplySettings(settings);
+  // Said before anything is written, so that the user can still cancel.
+  SayNotice(CarDestinationWarning(answer->destination).value_or(failure.value_or("")));
+  carDestination_ = answer->destination;
+  carExport_ = std::make_unique<CarExportRun>(
+      answer->destination, answer->shown, std::move(sources), answer->settings, [this, window = window_] {
+        // Many changes between two looks of the window's thread make one.
+        if (!carExportNewsPosted_.exchange(true)) PostMessageW(window, kCarExportMessage, 0, 0);
+      });
+  EnableWindow(GetDlgItem(window_, CommandOf(Action::ExportToCarStick)), FALSE);
+  ShowWindow(cancelExport_, SW_SHOW);
+  Layout();
+  Refresh();
+}
+
+void ListWindow::OnCarExportNews() {
+  if (carExport_ == nullptr) return;
+  const std::optional<CarExportOutcome> outcome = carExport_->Outcome();
+  if (!outcome) {
+    SetWindowTextW(status_, Wide(StatusText()).c_str());
+    return;
+  }
+  carExport_.reset();
+  ShowWindow(cancelExport_, SW_HIDE);
+  EnableWindow(GetDlgItem(window_, CommandOf(Action::ExportToCarStick)), TRUE);
+  Layout();
+  SayNotice(outcome->text);
+  // Whoever looks at the list reads it on the notice line already; a click
+  // on the balloon opens where the songs went.
+  if (GetForegroundWindow() != window_ && !outcome->cancelled) {
+    trayOpens_ = carDestination_;
+    balloon_->Show("Tunelark", outcome->text);
+  }
+  Refresh();
 }
 
 void ListWindow::SayNotice(std::string_view utf8) { SetWindowTextW(notice_, Wide(utf8).c_str()); }

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +16,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "car_stick/car_export_run.h"
 #include "download_list/download_list.h"
 #include "win32/address_drop_target.h"
+#include "win32/page_reads.h"
 #include "download_list/list_session.h"
 #include "win32/tray_balloon.h"
 
@@ -25,6 +29,8 @@ inline constexpr wchar_t kListWindowClass[] = L"TunelarkListWindow";
 inline constexpr int kListViewId = 300;
 inline constexpr int kStatusLineId = 301;
 inline constexpr int kNoticeLineId = 302;
+// Beside the status line while songs are exported to a car stick.
+inline constexpr int kCancelExportId = 303;
 
 class ListWindow {
  public:
@@ -75,12 +81,18 @@ class ListWindow {
   void SetWatching(bool watch);
   void ChangeSettings();
   void OpenSelected(bool folder);
+  void OpenCarExportDialog();
+  void OnCarExportNews();
+  std::string StatusText() const;
   void SayNotice(std::string_view utf8);
+  void AddOrOfferPage(std::string_view utf8);
+  void OfferPagesRead();
 
   HWND window_ = nullptr;
   HWND view_ = nullptr;
   HWND status_ = nullptr;
   HWND notice_ = nullptr;
+  HWND cancelExport_ = nullptr;
   std::vector<HWND> buttons_;
   HACCEL keys_ = nullptr;
   std::unique_ptr<ListSession> session_;
@@ -94,6 +106,17 @@ class ListWindow {
   bool watching_ = false;
   // Play pages clipboard watching took in already, so each comes in once.
   std::unordered_set<std::string> watched_;
+  // The export to a car stick under way, if any; its news posted once
+  // until the window has taken it.
+  std::atomic<bool> carExportNewsPosted_{false};
+  std::unique_ptr<CarExportRun> carExport_;
+  std::filesystem::path carDestination_;
+  // What a click on the tray's balloon opens: the folder of the songs it
+  // told of.
+  std::filesystem::path trayOpens_;
+  // Added addresses being read for a page of many songs; their readers
+  // end first when the window goes.
+  std::unique_ptr<PageReads> pageReads_;
 };
 
 }  // namespace tunelark::win32

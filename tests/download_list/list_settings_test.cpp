@@ -27,7 +27,7 @@ TEST_F(ListSettingsTest, TheDefaultFolderIsTheMusicFolder) {
 TEST_F(ListSettingsTest, SettingsComeBackAsSaved) {
   const std::filesystem::path file = ConfigFolder() / kSettingsFileName;
   EXPECT_EQ(LoadSettings(file).settings.songsAtOnce, kDefaultSongsAtOnce);
-  const ListSettings saved{scratch_.Path() / "歌曲", 8, "%(site)s-%(id)s.%(ext)s", true, {SongFormat::M4a, true}};
+  const ListSettings saved{scratch_.Path() / "歌曲", 8, "%(site)s-%(id)s.%(ext)s", true, {SongFormat::M4a, true}, {}};
   ASSERT_FALSE(SaveSettings(file, saved));
   const LoadedSettings loaded = LoadSettings(file);
   ASSERT_FALSE(loaded.notice) << *loaded.notice;
@@ -65,6 +65,40 @@ TEST_F(ListSettingsTest, FormatAndLoudnessFallBackToTheFileAsItComes) {
     EXPECT_EQ(loaded.settings.songsAtOnce, 4);
     EXPECT_EQ(loaded.settings.finish.format, c.format);
     EXPECT_EQ(loaded.settings.finish.evenLoudness, c.evenLoudness);
+  }
+}
+
+// The export to a car stick offers its last choices again; a value the
+// dialog does not offer falls back to the default.
+TEST_F(ListSettingsTest, TheCarStickChoicesComeBackOrFallBackToTheDefaults) {
+  struct Case {
+    const char* lines;
+    long bitRate;
+    CarNames names;
+    bool evenLoudness;
+  };
+  const Case cases[] = {
+      {"car_bitrate=192000\ncar_names=number-only\ncar_even_loudness=false\n", 192000, CarNames::NumberOnly, false},
+      {"car_bitrate=128000\ncar_names=title\n", 128000, CarNames::Title, true},
+      {"car_bitrate=100000\ncar_names=short\ncar_even_loudness=maybe\n", 320000, CarNames::Number, true},
+      {"", 320000, CarNames::Number, true},
+  };
+  const std::filesystem::path file = config_ / kSettingsFileName;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::ofstream(file) << "songs_at_once=4\n" << c.lines;
+    const LoadedSettings loaded = LoadSettings(file);
+    EXPECT_FALSE(loaded.notice);
+    EXPECT_EQ(loaded.settings.songsAtOnce, 4);
+    EXPECT_EQ(loaded.settings.car.bitRate, c.bitRate);
+    EXPECT_EQ(loaded.settings.car.names, c.names);
+    EXPECT_EQ(loaded.settings.car.loudness.has_value(), c.evenLoudness);
+    // And back through the file as written.
+    ASSERT_FALSE(SaveSettings(file, loaded.settings));
+    const ListSettings again = LoadSettings(file).settings;
+    EXPECT_EQ(again.car.bitRate, c.bitRate);
+    EXPECT_EQ(again.car.names, c.names);
+    EXPECT_EQ(again.car.loudness, loaded.settings.car.loudness);
   }
 }
 

@@ -249,7 +249,7 @@ TEST_F(ListWindowTest, EveryKeyOfTheFormTriggersItsAction) {
 TEST_F(ListWindowTest, EveryActionIsOnTheToolbarAndTheRowMenuHasTheSongActions) {
   QStringList shown;
   for (const QAction* action : list_->findChild<QWidget*>(QStringLiteral("toolbar"))->actions()) shown << action->text();
-  EXPECT_EQ(shown.join(u'|'), QString::fromUtf8("添加链接…|开始 / 暂停|重试|移除|打开文件|打开所在文件夹|全部重试失败的|"
+  EXPECT_EQ(shown.join(u'|'), QString::fromUtf8("添加链接…|开始 / 暂停|重试|移除|打开文件|打开所在文件夹|导出到U盘…|全部重试失败的|"
                                                 "清除已完成的|设置…|监视剪贴板"));
   EXPECT_TRUE(list_->Action("watchClipboard")->isCheckable());
   EXPECT_FALSE(list_->Action("watchClipboard")->isChecked()) << "off by default";

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -132,6 +133,7 @@ class RunningWindow {
     PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
   }
 
+  HANDLE Process() const { return process_.hProcess; }
   bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
   // Ended as the task manager ends a program: no chance to tidy anything.
   void Kill() const {
@@ -174,10 +176,11 @@ class RunningWindow {
   // Ctrl and a letter in the main window.
   void PressCtrl(WORD key) const { PressKeys(window_, key, true); }
 
-  // A dialog of this title is left to the test from now on.
+  // A dialog of this title is left to the test from now on, beside those
+  // left to it before.
   void LeaveDialogTitled(std::wstring title) {
     std::lock_guard lock(mutex_);
-    leftAlone_ = std::move(title);
+    leftAlone_.push_back(std::move(title));
   }
 
   // How message boxes are answered from now on (IDOK, IDYES, IDNO).
@@ -233,7 +236,7 @@ class RunningWindow {
     const std::wstring title = TextOf(box);
     if (!IsWindow(box)) return true;
     std::lock_guard lock(mutex_);
-    return !leftAlone_.empty() && title == leftAlone_;
+    return std::find(leftAlone_.begin(), leftAlone_.end(), title) != leftAlone_.end();
   }
 
   void CloseNoticesUntilStopped() {
@@ -273,7 +276,7 @@ class RunningWindow {
   std::vector<SeenNotice> notices_;
   std::wstring saveAnswer_;
   std::vector<std::wstring> proposed_;
-  std::wstring leftAlone_;
+  std::vector<std::wstring> leftAlone_;
   std::thread watcher_;
 };
 

@@ -176,4 +176,18 @@ void SelectListRows(HANDLE process, HWND view, std::initializer_list<int> rows) 
   }
 }
 
+void TickListRow(HANDLE process, HWND view, int row, bool tick) {
+  LentMemory memory(process, sizeof(LVITEMW));
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(tick ? 2 : 1);
+  memory.Write(0, &item, sizeof item);
+  SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(memory.At()));
+}
+
+bool ListRowTicked(HWND view, int row) {
+  const auto state = static_cast<UINT>(SendMessageW(view, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
+  return (state >> 12) == 2;
+}
+
 }  // namespace tunelark::win32

@@ -50,4 +50,9 @@ std::wstring ListViewCell(HANDLE process, HWND view, int row, int column);
 // Selects exactly the rows given of a list view in another process.
 void SelectListRows(HANDLE process, HWND view, std::initializer_list<int> rows);
 
+// Ticks or unticks a row's box in a list view of boxes in another process.
+void TickListRow(HANDLE process, HWND view, int row, bool tick);
+// Whether a row's box is ticked; asked without lent memory.
+bool ListRowTicked(HWND view, int row);
+
 }  // namespace tunelark::win32
