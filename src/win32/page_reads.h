@@ -1,19 +1,17 @@
-// Added addresses that may be pages of many songs, each read on a thread of
-// its own while the list window goes on; the window is told by a posted
-// message when one is read, and takes it. The threads are joined, at the
-// latest when this goes, so none outlives the window it posts to.
+// Added addresses that may be pages of many songs, each read by the list's
+// page checks while the window goes on; the window is told by a posted
+// message when one is read, and takes it. The checks end, at the latest
+// when this goes, so none outlives the window it posts to.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
-#include <list>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "download_list/page_checks.h"
 #include "resolver/page_songs.h"
 
 namespace tunelark::win32 {
@@ -30,7 +28,6 @@ struct PageRead {
 class PageReads {
  public:
   explicit PageReads(HWND window) : window_(window) {}
-  ~PageReads();
   PageReads(const PageReads&) = delete;
   PageReads& operator=(const PageReads&) = delete;
 
@@ -39,14 +36,11 @@ class PageReads {
   std::vector<PageRead> TakeRead();
 
  private:
-  struct Reading {
-    PageRead read;
-    std::atomic<bool> done = false;
-    std::thread worker;
-  };
-
   HWND window_;
-  std::list<std::unique_ptr<Reading>> readings_;
+  std::mutex mutex_;
+  std::vector<PageRead> read_;
+  // Last, so that the checks end before what they answer to.
+  PageChecks checks_;
 };
 
 }  // namespace tunelark::win32
