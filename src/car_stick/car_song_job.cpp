@@ -27,6 +27,9 @@ std::optional<std::string> WriteSong(const std::filesystem::path& temporary, std
   if (!failure) failure = file.Write(CarId3v2Tag(title, track));
   if (!failure) failure = file.Write(frames);
   if (!failure) failure = file.Write(Id3v1Tag(title, track));
+  // The song goes onto the stick while the next one is read: the commit in
+  // play order then waits for little more than its rename.
+  if (!failure) failure = file.StartWritingOut();
   if (Failure closed = file.Close(); !failure) failure = std::move(closed);
   if (failure) return "cannot write " + PathUtf8(temporary) + ": " + *failure;
   return std::nullopt;
@@ -72,10 +75,18 @@ int LosslessGainSteps(double target, double loudness, double truePeak) {
   return steps;
 }
 
+bool MayNeedAudioModule(const CarSource& source, const CarSettings& settings) {
+  return source.missing.empty() && (settings.loudness || LowerAscii(PathUtf8(source.file.extension())) != ".mp3");
+}
+
 CarSongMade MakeCarSong(const CarSource& source, const std::string& title, int track,
                         const std::filesystem::path& staging, const std::filesystem::path& temporary,
                         const CarSettings& settings, const AudioProgress& progress) {
   CarSongMade made;
+  if (!source.missing.empty()) {
+    made.failure = source.missing;
+    return made;
+  }
   std::optional<Mp3Audio> audio;
   std::string file;
   // Only a file named MP3 is read whole to see whether it fits as it is.

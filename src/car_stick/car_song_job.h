@@ -24,6 +24,10 @@ struct CarSongMade {
 // while its true peak (a linear factor) stays at most -1 dBTP.
 int LosslessGainSteps(double target, double loudness, double truePeak);
 
+// Whether the song may need the audio module, to measure its loudness or
+// to encode it; an MP3 copied as it is needs none.
+bool MayNeedAudioModule(const CarSource& source, const CarSettings& settings);
+
 // Makes the song and writes it to `temporary` on the stick once, from
 // front to back: the frames of an MP3 that fits are taken from its bytes,
 // anything else is encoded in `staging` (a file on the computer's own disk)

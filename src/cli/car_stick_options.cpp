@@ -4,7 +4,6 @@
 
 #include <charconv>
 
-#include "audio/car_song_audio.h"
 
 namespace tunelark {
 namespace {
@@ -85,7 +84,6 @@ std::optional<std::string> FinishCarStickOptions(const CarStickTexts& texts, Car
     if (!names) return "bad car names '" + texts.names + "'; use number, title or number-only";
     settings.names = *names;
   }
-  if (options.destination && !CarSongsAvailable()) return "--car-stick is not available in this build";
   return std::nullopt;
 }
 

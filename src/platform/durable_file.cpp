@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/large_buffer.h"
 #include "platform/part_file.h"
 #include "text/utf8_path.h"
 
@@ -37,7 +38,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::string bytes;
   std::error_code error;
-  if (const auto size = std::filesystem::file_size(file, error); !error) bytes.reserve(size + kBlock);
+  if (const auto size = std::filesystem::file_size(file, error); !error) {
+    bytes.reserve(size + kBlock);
+    AdviseLargeBuffer(bytes.data(), bytes.capacity());
+  }
   for (std::size_t have = 0;; have = bytes.size()) {
     bytes.resize(have + kBlock);
     in.read(bytes.data() + have, static_cast<std::streamsize>(kBlock));
