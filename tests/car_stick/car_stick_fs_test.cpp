@@ -269,6 +269,21 @@ TEST_F(StickTest, AKilledExportRunAgainEndsWithTheSameStick) {
   }
 }
 
+TEST_F(StickTest, ASongThatFailedFirstGoesInBeforeTheSongsAfterIt) {
+  const fs::path song = Song("1.mp3", 0.5, kCbrMp3);
+  fs::copy_file(song, folder_ / "songs" / "3.mp3");
+  std::ofstream(folder_ / "songs" / "2.mp3", std::ios::binary) << "not yet a song";
+  ASSERT_TRUE(MountFat());
+  const std::string options = "--car-names number-only --car-loudness off " + Quoted(folder_ / "songs");
+  EXPECT_EQ(Export(options).status, 1) << "the second song cannot be read";
+  fs::copy_file(song, folder_ / "songs" / "2.mp3", fs::copy_options::overwrite_existing);
+  const Shell again = Export(options);
+  ASSERT_EQ(again.status, 0) << again.out;
+  Unmount();
+  EXPECT_EQ(FatEntries("/"), (std::vector<std::string>{"001.mp3", "002.mp3", "003.mp3"}));
+  EXPECT_EQ(Shelled("fsck.fat -n " + Quoted(image_)).status, 0);
+}
+
 TEST_F(StickTest, ThreeHundredSongsFillTwoFolders) {
   const fs::path first = Song("0.mp3", 0.2, kCbrMp3);
   for (int i = 1; i <= 300; ++i) fs::create_hard_link(first, folder_ / "songs" / (std::to_string(i) + ".mp3"));
