@@ -320,5 +320,25 @@ TEST_F(StickTest, CarSortMendsAFolderFilledOutOfOrder) {
   EXPECT_EQ(Shelled("fsck.fat -n " + Quoted(image_)).status, 0);
 }
 
+TEST_F(StickTest, CarSortPutsTheFoldersInOrderToo) {
+  const fs::path song = Song("x.mp3", 0.5, kCbrMp3);
+  ASSERT_TRUE(MountFat());
+  const std::string bytes = ReadFile(song);
+  for (const char* name : {"10", "02", "1"}) {
+    fs::create_directories(folder_ / "mnt" / name);
+    std::ofstream(folder_ / "mnt" / name / "b.mp3", std::ios::binary) << bytes;
+    std::ofstream(folder_ / "mnt" / name / "a.mp3", std::ios::binary) << bytes;
+  }
+  const Shell sort = Shelled(std::string(TUNELARK_CLI_PATH) + " --car-sort " + Quoted(folder_ / "mnt"));
+  ASSERT_EQ(sort.status, 0) << sort.out;
+  Unmount();
+  EXPECT_EQ(FatEntries("/"), (std::vector<std::string>{"1", "02", "10"}));
+  for (const char* name : {"/1", "/02", "/10"}) {
+    EXPECT_EQ(FatEntries(name), (std::vector<std::string>{"a.mp3", "b.mp3"})) << name;
+  }
+  const Shell check = Shelled("fsck.fat -n " + Quoted(image_));
+  EXPECT_EQ(check.status, 0) << check.out;
+}
+
 }  // namespace
 }  // namespace tunelark
