@@ -247,6 +247,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
     });
   }
 
+  std::set<std::string> committedFolders;
   std::size_t nextSkipped = 0;
   // Songs already in place are told first, in their order.
   for (std::size_t i = 0; i < places.size(); ++i) {
@@ -269,7 +270,10 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
                          made->loudness, made->gain, {}};
     if (cancelled && made->failure) break;
     if (!made->failure && !places[index].folder.empty()) made->failure = MakeFolder(stick / Utf8Path(places[index].folder));
-    if (!made->failure) made->failure = CommitFile(temporary, FinalPath(stick, places[index]));
+    // The folders' entries are synced once at the end: a name lost with a
+    // pulled stick is only a song the same command makes again.
+    if (!made->failure) made->failure = CommitFile(temporary, FinalPath(stick, places[index]), NewName::Later);
+    if (!made->failure) committedFolders.insert({places[index].folder, ""});  // "": DEST, which holds the folders
     if (made->failure) {
       std::filesystem::remove(temporary, error);
       report.failure = *made->failure;
@@ -285,6 +289,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
   }
   board.Stop();
   for (std::thread& worker : workers) worker.join();
+  for (const std::string& folder : committedFolders) SyncFolder(folder.empty() ? stick : stick / Utf8Path(folder));
   result.cancelled = cancelled;
   std::filesystem::remove_all(work, error);
   std::filesystem::remove_all(staging, error);
