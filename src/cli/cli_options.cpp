@@ -189,7 +189,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CarStickTexts carTexts;
   AddCarStickOptions(app, options.carStick, carTexts);
   auto* addressArgs =
-      app.add_option("ADDRESS", options.addresses, "play-page addresses; with --car-stick, songs and folders");
+      app.add_option("ADDRESS", options.addresses, "play-page addresses; with --car-stick, songs and folders, or with -d play-page addresses");
   app.set_version_flag("--version", "tunelark-cli " TUNELARK_VERSION);
 
   // -j already carries the title and the address, so the plain selectors
