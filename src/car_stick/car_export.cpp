@@ -275,7 +275,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
     if (!made->failure) made->failure = CommitFile(temporary, FinalPath(stick, places[index]), NewName::Later);
     if (!made->failure) committedFolders.insert({places[index].folder, ""});  // "": DEST, which holds the folders
     if (made->failure) {
-      std::filesystem::remove(temporary, error);
+      if (!placedAgain[index]) std::filesystem::remove(temporary, error);
       report.failure = *made->failure;
       ++result.failed;
     } else {
@@ -289,6 +289,11 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
   }
   board.Stop();
   for (std::thread& worker : workers) worker.join();
+  // Songs moved out of the way and not yet placed again when the export
+  // stopped go back as they were: the same command again puts them right.
+  for (const std::size_t index : todo) {
+    if (placedAgain[index]) std::filesystem::rename(work / TemporaryName(index), FinalPath(stick, places[index]), error);
+  }
   for (const std::string& folder : committedFolders) SyncFolder(folder.empty() ? stick : stick / Utf8Path(folder));
   result.cancelled = cancelled;
   std::filesystem::remove_all(work, error);

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "audio/car_song_audio.h"
 #include "cli/batch_input.h"
 #include "cli/car_stick_run.h"
 #include "cli/cli_options.h"
@@ -269,6 +270,11 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   ProgressLine progress(err, StyleOf(options.download.progress, errIsTerminal));
 
   if (options.carStick.destination) {
+    // Measuring the loudness needs the audio module: known before any
+    // download.
+    if (options.carStick.settings.loudness && !CarSongsAvailable()) {
+      return UsageError(err, "--car-stick is not available in this build");
+    }
     const std::vector<CarSource> sources = DownloadForCarStick(options, addresses, sites, archiveInUse, progress, err);
     return Finish(out, err,
                   RunCarStickExport(options.carStick, sources, options.json,
