@@ -126,6 +126,32 @@ std::filesystem::path StagingFolder() {
   return std::filesystem::temp_directory_path() / ("tunelark-car-" + std::to_string(random()) + std::to_string(random()));
 }
 
+// Moves each song already in place that comes after a song still to make
+// in its folder to its temporary name in `work`, and adds it to `todo`.
+Failure MoveOutSongsAfter(const std::filesystem::path& stick, const std::filesystem::path& work,
+                          const std::vector<CarPlace>& places, std::vector<std::size_t>& todo,
+                          std::vector<bool>& placedAgain) {
+  std::set<std::string> folders;  // that have a song still to make before the index reached
+  std::vector<std::size_t> moved;
+  std::size_t nextTodo = 0;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (nextTodo < todo.size() && todo[nextTodo] == i) {
+      folders.insert(places[i].folder);
+      ++nextTodo;
+      continue;
+    }
+    if (folders.count(places[i].folder) == 0) continue;
+    std::error_code error;
+    std::filesystem::rename(FinalPath(stick, places[i]), work / TemporaryName(i), error);
+    if (error) return "cannot move " + PathUtf8(FinalPath(stick, places[i])) + " out of the way: " + error.message();
+    moved.push_back(i);
+    placedAgain[i] = true;
+  }
+  todo.insert(todo.end(), moved.begin(), moved.end());
+  std::sort(todo.begin(), todo.end());
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<CarPlace> PlanCarStick(const std::vector<CarSource>& sources, const CarSettings& settings) {
@@ -176,6 +202,15 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
       return result;
     }
   }
+  // A song that goes in before songs already placed (one that failed in an
+  // earlier run) would get its entry after theirs: they are moved out and
+  // placed again after it, as if made now, so that the entries stay in
+  // play order.
+  std::vector<bool> placedAgain(places.size(), false);
+  if (auto failure = MoveOutSongsAfter(stick, work, places, todo, placedAgain)) {
+    result.failure = std::move(failure);
+    return result;
+  }
 
   // The songs are made on the computer's own disk first.
   const std::filesystem::path staging = StagingFolder();
@@ -192,6 +227,11 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
     workers.emplace_back([&] {
       while (const auto slot = board.Take(todo)) {
         const std::size_t index = todo[*slot];
+        if (placedAgain[index]) {
+          shares.Set(*slot, 1.0);
+          board.Made(*slot, CarSongMade{});
+          continue;
+        }
         const AudioProgress progress = [&, slot = *slot](double share) {
           shares.Set(slot, share);
           if (events.Cancelled()) cancelled = true;
@@ -207,6 +247,7 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
     });
   }
 
+  std::set<std::string> committedFolders;
   std::size_t nextSkipped = 0;
   // Songs already in place are told first, in their order.
   for (std::size_t i = 0; i < places.size(); ++i) {
@@ -229,13 +270,18 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
                          made->loudness, made->gain, {}};
     if (cancelled && made->failure) break;
     if (!made->failure && !places[index].folder.empty()) made->failure = MakeFolder(stick / Utf8Path(places[index].folder));
-    if (!made->failure) made->failure = CommitFile(temporary, FinalPath(stick, places[index]));
+    // The folders' entries are synced once at the end: a name lost with a
+    // pulled stick is only a song the same command makes again.
+    if (!made->failure) made->failure = CommitFile(temporary, FinalPath(stick, places[index]), NewName::Later);
+    if (!made->failure) committedFolders.insert({places[index].folder, ""});  // "": DEST, which holds the folders
     if (made->failure) {
-      std::filesystem::remove(temporary, error);
+      if (!placedAgain[index]) std::filesystem::remove(temporary, error);
       report.failure = *made->failure;
       ++result.failed;
     } else {
-      report.action = made->copied ? CarSongReport::Action::Copied : CarSongReport::Action::Encoded;
+      report.action = placedAgain[index] ? CarSongReport::Action::AlreadyThere
+                      : made->copied     ? CarSongReport::Action::Copied
+                                         : CarSongReport::Action::Encoded;
       ++result.exported;
     }
     board.Placed(slot);
@@ -243,6 +289,12 @@ CarExportResult ExportToCarStick(const std::filesystem::path& stick, const std::
   }
   board.Stop();
   for (std::thread& worker : workers) worker.join();
+  // Songs moved out of the way and not yet placed again when the export
+  // stopped go back as they were: the same command again puts them right.
+  for (const std::size_t index : todo) {
+    if (placedAgain[index]) std::filesystem::rename(work / TemporaryName(index), FinalPath(stick, places[index]), error);
+  }
+  for (const std::string& folder : committedFolders) SyncFolder(folder.empty() ? stick : stick / Utf8Path(folder));
   result.cancelled = cancelled;
   std::filesystem::remove_all(work, error);
   std::filesystem::remove_all(staging, error);

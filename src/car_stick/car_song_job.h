@@ -24,12 +24,14 @@ struct CarSongMade {
 // while its true peak (a linear factor) stays at most -1 dBTP.
 int LosslessGainSteps(double target, double loudness, double truePeak);
 
-// Makes the song in `staging` (a file on the computer's own disk), then
-// writes it to `temporary` on the stick in one pass from front to back:
-// tags are rewritten in place, which some stick filesystems cannot do
-// (fusefat never shortens a file), and a song written in one pass lies in
-// one run of clusters. What is left in either after a failure is the
-// caller's to remove.
+// Whether the song may need the audio module, to measure its loudness or
+// to encode it; an MP3 copied as it is needs none.
+bool MayNeedAudioModule(const CarSource& source, const CarSettings& settings);
+
+// Makes the song and writes it to `temporary` on the stick once, from
+// front to back: the frames of an MP3 that fits are taken from its bytes,
+// anything else is encoded in `staging` (a file on the computer's own disk)
+// first. What is left in either after a failure is the caller's to remove.
 CarSongMade MakeCarSong(const CarSource& source, const std::string& title, int track,
                         const std::filesystem::path& staging, const std::filesystem::path& temporary,
                         const CarSettings& settings, const AudioProgress& progress = {});

@@ -10,7 +10,7 @@
 namespace tunelark {
 namespace {
 
-CarSource SourceOf(const std::filesystem::path& file) { return {file, PathUtf8(file.stem())}; }
+CarSource SourceOf(const std::filesystem::path& file) { return {file, PathUtf8(file.stem()), {}}; }
 
 }  // namespace
 

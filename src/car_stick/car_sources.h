@@ -13,6 +13,9 @@ namespace tunelark {
 struct CarSource {
   std::filesystem::path file;
   std::string title;  // UTF-8: the file's name without its extension
+  // Why the song has no file to export (its download failed); it keeps its
+  // place and number, so that a later run puts it in between.
+  std::string missing{};
 };
 
 // Whether the file's name says it holds audio a song can come from.

@@ -4,7 +4,6 @@
 
 #include <charconv>
 
-#include "audio/car_song_audio.h"
 
 namespace tunelark {
 namespace {
@@ -28,7 +27,8 @@ std::optional<long> ParseCarBitRate(std::string_view text) {
 
 void AddCarStickOptions(CLI::App& app, CarStickOptions& options, CarStickTexts& texts) {
   texts.stick = app.add_option("--car-stick", options.destination,
-                               "export the SOURCE songs and folders (and those -a lists) to DEST for a car stereo: "
+                               "export the SOURCE songs and folders (and those -a lists; with -d, the songs of play-page "
+                               "addresses) to DEST for a car stereo: "
                                "CBR MP3 44.1 kHz, even loudness, ID3v2.3 and GBK ID3v1 tags, entries in play order")
                     ->type_name("DEST")->group(kCarGroup);
   texts.sort = app.add_option("--car-sort", options.sortFolder,
@@ -85,7 +85,6 @@ std::optional<std::string> FinishCarStickOptions(const CarStickTexts& texts, Car
     if (!names) return "bad car names '" + texts.names + "'; use number, title or number-only";
     settings.names = *names;
   }
-  if (options.destination && !CarSongsAvailable()) return "--car-stick is not available in this build";
   return std::nullopt;
 }
 

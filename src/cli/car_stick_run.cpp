@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <variant>
 
+#include "audio/car_song_audio.h"
+#include "car_stick/car_song_job.h"
 #include "car_stick/car_sort.h"
 #include "cli/cli_run.h"
 #include "text/utf8_path.h"
@@ -109,6 +112,18 @@ int RunCarStick(const CarStickOptions& options, const std::vector<std::string>& 
   const auto& sources = std::get<std::vector<CarSource>>(collected);
   if (sources.empty()) {
     err << "tunelark-cli: no songs to export (try --help)\n" << std::flush;
+    return kExitUsageError;
+  }
+  return RunCarStickExport(options, sources, json, style, out, err);
+}
+
+int RunCarStickExport(const CarStickOptions& options, const std::vector<CarSource>& sources, bool json,
+                      ProgressStyle style, std::ostream& out, std::ostream& err) {
+  // The audio module is loaded only for songs that need it: its libraries
+  // take longer to load than a few songs take to copy.
+  const auto needsModule = [&](const CarSource& source) { return MayNeedAudioModule(source, options.settings); };
+  if (std::any_of(sources.begin(), sources.end(), needsModule) && !CarSongsAvailable()) {
+    err << "tunelark-cli: --car-stick is not available in this build (try --help)\n" << std::flush;
     return kExitUsageError;
   }
   ConsoleCarEvents events(json, style, out, err);

@@ -19,6 +19,11 @@ std::string FormatCarRecord(const CarSongReport& report, bool json);
 int RunCarStick(const CarStickOptions& options, const std::vector<std::string>& named, bool json, ProgressStyle style,
                 std::ostream& out, std::ostream& err);
 
+// Exports `sources`, songs already at hand such as this run's downloads;
+// the exit status.
+int RunCarStickExport(const CarStickOptions& options, const std::vector<CarSource>& sources, bool json,
+                      ProgressStyle style, std::ostream& out, std::ostream& err);
+
 // Sorts the stick at options.sortFolder; the exit status.
 int RunCarSort(const CarStickOptions& options, bool json, std::ostream& out, std::ostream& err);
 

@@ -189,7 +189,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CarStickTexts carTexts;
   AddCarStickOptions(app, options.carStick, carTexts);
   auto* addressArgs =
-      app.add_option("ADDRESS", options.addresses, "play-page addresses; with --car-stick, songs and folders");
+      app.add_option("ADDRESS", options.addresses, "play-page addresses; with --car-stick, songs and folders, or with -d play-page addresses");
   app.set_version_flag("--version", "tunelark-cli " TUNELARK_VERSION);
 
   // -j already carries the title and the address, so the plain selectors
@@ -201,15 +201,19 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   downloadFlag->excludes(aria2Flag);
   itemsOption->needs(allSongsFlag);
   allSongsFlag->excludes(listFlag);
-  // The export reads songs already on the disk.
-  for (CLI::Option* other : {downloadFlag, aria2Flag, urlFlag, titleFlag, siteOption, listFlag}) {
+  // The export reads songs already on the disk, or with -d downloads them
+  // first.
+  for (CLI::Option* other : {aria2Flag, urlFlag, titleFlag, siteOption, listFlag}) {
     carTexts.stick->excludes(other);
     carTexts.sort->excludes(other);
   }
+  carTexts.sort->excludes(downloadFlag);
+  // A page of many songs has no one place on the stick.
+  carTexts.stick->excludes(allSongsFlag);
   carTexts.sort->excludes(addressArgs)->excludes(batchOption);
   newlineFlag->excludes(noProgressFlag);
-  for (CLI::Option* option : {pathsOption, noContinueFlag, overwriteFlag, archiveOption, embedFlag, newlineFlag,
-                              noProgressFlag, extractFlag, replayGainFlag}) {
+  for (CLI::Option* option : {pathsOption, noContinueFlag, overwriteFlag, archiveOption, embedFlag, extractFlag,
+                              replayGainFlag}) {
     option->needs(downloadFlag);
   }
   for (CLI::Option* option : {formatOption, qualityOption, normalizeFlag, keepFlag}) option->needs(extractFlag);
@@ -245,6 +249,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return UsageError(error.what());
   }
 
+  // The export's progress is shown as the downloads' is.
+  for (CLI::Option* option : {newlineFlag, noProgressFlag}) {
+    if (option->count() > 0 && downloadFlag->count() == 0 && carTexts.stick->count() == 0) {
+      return UsageError(option->get_name() + " requires -d or --car-stick");
+    }
+  }
   if (siteOption->count() > 0) {
     options.site = ParseSiteArgument(site);
     if (!options.site) {

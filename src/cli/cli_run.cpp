@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "audio/car_song_audio.h"
 #include "cli/batch_input.h"
 #include "cli/car_stick_run.h"
 #include "cli/cli_options.h"
@@ -183,6 +184,44 @@ SongRecord PageSongRecord(const CliOptions& options, const FoundSong& found, Son
   return SongRecord{std::move(song), options.download.enabled, place};
 }
 
+// The songs of the addresses downloaded through the one song path, as
+// plain -d has them, each a song of the export in the order given; one
+// that could not be had keeps its place, with the reason. What the
+// downloads tell goes to standard error: standard output is the export's.
+std::vector<CarSource> DownloadForCarStick(const CliOptions& options, const std::vector<std::string>& addresses,
+                                           const std::vector<SongSite>& sites, DownloadArchive* archive,
+                                           ProgressLine& progress, std::ostream& err) {
+  std::vector<CarSource> sources(addresses.size());
+  bool onceNoticeShown = false;
+  RunInOrder<SongRecord>(
+      addresses.size(), options.jobs,
+      [&](std::size_t i) {
+        ConsoleSongEvents events(progress);
+        return SongRecord{RunSong(RequestOf(options, addresses[i], sites[i], archive), events), true, std::nullopt};
+      },
+      [&](std::size_t i, SongRecord&& record) {
+        progress.Clear();
+        if (record.Resolved().onceNotice) {
+          if (onceNoticeShown) DropOnceNotice(record);
+          onceNoticeShown = true;
+        }
+        err << FormatRunNotes(record) << FormatSongNotice(record) << std::flush;
+        const SongResult& song = record.song;
+        CarSource& source = sources[i];
+        source.file = song.file;
+        source.title = song.title.empty() ? addresses[i] : song.title;
+        std::error_code error;
+        const bool usable = song.outcome == SongOutcome::Saved || song.outcome == SongOutcome::Kept ||
+                            song.outcome == SongOutcome::Unfinished || song.outcome == SongOutcome::Archived;
+        if (!record.Ok()) {
+          source.missing = ReasonText(reasons::kNoAudioAddress, {record.Resolved().address});
+        } else if (!usable || !std::filesystem::is_regular_file(song.file, error)) {
+          source.missing = song.reason.empty() ? "the song was not downloaded" : song.reason;
+        }
+      });
+  return sources;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
@@ -211,7 +250,7 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     addresses.insert(addresses.end(), batch.addresses.begin(), batch.addresses.end());
   }
   if (options.carStick.sortFolder) return Finish(out, err, RunCarSort(options.carStick, options.json, out, err));
-  if (options.carStick.destination) {
+  if (options.carStick.destination && !options.download.enabled) {
     return Finish(out, err,
                   RunCarStick(options.carStick, addresses, options.json,
                               StyleOf(options.download.progress, errIsTerminal), out, err));
@@ -229,6 +268,18 @@ int RunCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
   }
   DownloadArchive* const archiveInUse = options.download.archive ? &archive : nullptr;
   ProgressLine progress(err, StyleOf(options.download.progress, errIsTerminal));
+
+  if (options.carStick.destination) {
+    // Measuring the loudness needs the audio module: known before any
+    // download.
+    if (options.carStick.settings.loudness && !CarSongsAvailable()) {
+      return UsageError(err, "--car-stick is not available in this build");
+    }
+    const std::vector<CarSource> sources = DownloadForCarStick(options, addresses, sites, archiveInUse, progress, err);
+    return Finish(out, err,
+                  RunCarStickExport(options.carStick, sources, options.json,
+                                    StyleOf(options.download.progress, errIsTerminal), out, err));
+  }
 
   bool allResolved = true;
   bool onceNoticeShown = false;

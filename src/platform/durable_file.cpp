@@ -3,9 +3,9 @@
 #include "platform/durable_file.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/large_buffer.h"
 #include "platform/part_file.h"
 #include "text/utf8_path.h"
 
@@ -33,7 +33,21 @@ Failure WriteFileAtomically(const std::filesystem::path& file, std::string_view 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  // Read in large blocks: a song of many megabytes taken a character at a
+  // time costs more than its copy onto a stick.
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::string bytes;
+  std::error_code error;
+  if (const auto size = std::filesystem::file_size(file, error); !error) {
+    bytes.reserve(size + kBlock);
+    AdviseLargeBuffer(bytes.data(), bytes.capacity());
+  }
+  for (std::size_t have = 0;; have = bytes.size()) {
+    bytes.resize(have + kBlock);
+    in.read(bytes.data() + have, static_cast<std::streamsize>(kBlock));
+    bytes.resize(have + static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -18,7 +18,17 @@ namespace tunelark {
 // Writes the file's bytes to the disk, then puts it in place of `to` in one
 // step, so that `to` is either what it was or the whole new file. The one
 // flush-then-rename of the program: every step below ends in it.
-Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// The new name's entry in its folder is on the disk when CommitFile returns
+// (`Synced`), or left for a later SyncFolder (`Later`), for a caller that
+// commits many files into one folder in a row: the file is whole on the
+// disk before its name is either way.
+enum class NewName { Synced, Later };
+Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                   NewName name = NewName::Synced);
+
+// The folder's entries written to the disk; where that cannot be done, as
+// on Windows, whose renames are written through, nothing.
+void SyncFolder(const std::filesystem::path& folder);
 
 // Writes `bytes` to FILE.new in the same folder (made if missing) and
 // commits it over `file`; when that fails, `file` is as it was and no

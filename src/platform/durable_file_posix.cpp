@@ -25,7 +25,7 @@ std::optional<std::uint64_t> FileSize(const std::filesystem::path& path) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
-Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to, NewName name) {
   const int file = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return WithPath("cannot open", from, errno);
   const int synced = fsync(file) == 0 ? 0 : errno;
@@ -34,12 +34,15 @@ Failure CommitFile(const std::filesystem::path& from, const std::filesystem::pat
   if (rename(from.c_str(), to.c_str()) != 0) return WithPath("cannot rename to", to, errno);
   // The rename itself lives in the folder; a failed sync of it leaves the
   // new file in place, so it is not a failure of the commit.
-  const std::filesystem::path folder = to.has_parent_path() ? to.parent_path() : std::filesystem::path(".");
+  if (name == NewName::Synced) SyncFolder(to.has_parent_path() ? to.parent_path() : std::filesystem::path("."));
+  return std::nullopt;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
   if (const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); directory >= 0) {
     fsync(directory);
     close(directory);
   }
-  return std::nullopt;
 }
 
 }  // namespace tunelark

@@ -24,7 +24,7 @@ std::optional<std::uint64_t> FileSize(const std::filesystem::path& path) {
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+Failure CommitFile(const std::filesystem::path& from, const std::filesystem::path& to, NewName /*name*/) {
   HANDLE file = CreateFileW(from.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return WithPath("cannot open", from, GetLastError());
@@ -37,5 +37,8 @@ Failure CommitFile(const std::filesystem::path& from, const std::filesystem::pat
   }
   return std::nullopt;
 }
+
+// MOVEFILE_WRITE_THROUGH has written each rename already.
+void SyncFolder(const std::filesystem::path& /*folder*/) {}
 
 }  // namespace tunelark

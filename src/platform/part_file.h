@@ -29,6 +29,11 @@ class PartFile {
   // Opens `path` for writing, creating it.
   Failure Open(const std::filesystem::path& path, PartOpening opening);
   Failure Write(std::string_view bytes);
+  // Starts the writing of what was written to the disk, without waiting
+  // for it: the flush of CommitFile then finds little left to wait for,
+  // and the writer goes on meanwhile. Where the system has no such call,
+  // nothing.
+  Failure StartWritingOut();
   // Closes the file; what was written stays in the system's cache.
   Failure Close();
   bool IsOpen() const { return handle_ != kClosed; }

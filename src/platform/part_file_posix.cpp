@@ -35,6 +35,11 @@ Failure PartFile::Write(std::string_view bytes) {
   return std::nullopt;
 }
 
+Failure PartFile::StartWritingOut() {
+  if (sync_file_range(static_cast<int>(handle_), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) return SystemReason(errno);
+  return std::nullopt;
+}
+
 Failure PartFile::Close() {
   if (handle_ == kClosed) return std::nullopt;
   const int result = close(static_cast<int>(handle_));

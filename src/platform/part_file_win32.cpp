@@ -46,6 +46,9 @@ Failure PartFile::Write(std::string_view bytes) {
   return std::nullopt;
 }
 
+// FlushFileBuffers would wait for the disk; the commit's flush does that.
+Failure PartFile::StartWritingOut() { return std::nullopt; }
+
 Failure PartFile::Close() {
   if (handle_ == kClosed) return std::nullopt;
   const BOOL closed = CloseHandle(HandleOf(handle_));

@@ -269,6 +269,21 @@ TEST_F(StickTest, AKilledExportRunAgainEndsWithTheSameStick) {
   }
 }
 
+TEST_F(StickTest, ASongThatFailedFirstGoesInBeforeTheSongsAfterIt) {
+  const fs::path song = Song("1.mp3", 0.5, kCbrMp3);
+  fs::copy_file(song, folder_ / "songs" / "3.mp3");
+  std::ofstream(folder_ / "songs" / "2.mp3", std::ios::binary) << "not yet a song";
+  ASSERT_TRUE(MountFat());
+  const std::string options = "--car-names number-only --car-loudness off " + Quoted(folder_ / "songs");
+  EXPECT_EQ(Export(options).status, 1) << "the second song cannot be read";
+  fs::copy_file(song, folder_ / "songs" / "2.mp3", fs::copy_options::overwrite_existing);
+  const Shell again = Export(options);
+  ASSERT_EQ(again.status, 0) << again.out;
+  Unmount();
+  EXPECT_EQ(FatEntries("/"), (std::vector<std::string>{"001.mp3", "002.mp3", "003.mp3"}));
+  EXPECT_EQ(Shelled("fsck.fat -n " + Quoted(image_)).status, 0);
+}
+
 TEST_F(StickTest, ThreeHundredSongsFillTwoFolders) {
   const fs::path first = Song("0.mp3", 0.2, kCbrMp3);
   for (int i = 1; i <= 300; ++i) fs::create_hard_link(first, folder_ / "songs" / (std::to_string(i) + ".mp3"));
@@ -303,6 +318,26 @@ TEST_F(StickTest, CarSortMendsAFolderFilledOutOfOrder) {
   Unmount();
   EXPECT_EQ(FatEntries("/DJ"), (std::vector<std::string>{"1 a.mp3", "2 b.mp3", "10 c.mp3"}));
   EXPECT_EQ(Shelled("fsck.fat -n " + Quoted(image_)).status, 0);
+}
+
+TEST_F(StickTest, CarSortPutsTheFoldersInOrderToo) {
+  const fs::path song = Song("x.mp3", 0.5, kCbrMp3);
+  ASSERT_TRUE(MountFat());
+  const std::string bytes = ReadFile(song);
+  for (const char* name : {"10", "02", "1"}) {
+    fs::create_directories(folder_ / "mnt" / name);
+    std::ofstream(folder_ / "mnt" / name / "b.mp3", std::ios::binary) << bytes;
+    std::ofstream(folder_ / "mnt" / name / "a.mp3", std::ios::binary) << bytes;
+  }
+  const Shell sort = Shelled(std::string(TUNELARK_CLI_PATH) + " --car-sort " + Quoted(folder_ / "mnt"));
+  ASSERT_EQ(sort.status, 0) << sort.out;
+  Unmount();
+  EXPECT_EQ(FatEntries("/"), (std::vector<std::string>{"1", "02", "10"}));
+  for (const char* name : {"/1", "/02", "/10"}) {
+    EXPECT_EQ(FatEntries(name), (std::vector<std::string>{"a.mp3", "b.mp3"})) << name;
+  }
+  const Shell check = Shelled("fsck.fat -n " + Quoted(image_));
+  EXPECT_EQ(check.status, 0) << check.out;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "car_stick/car_song_job.h"
 #include "car_stick/id3v1_tag.h"
+#include "car_stick/id3v2_tag.h"
 #include "car_stick/mp3_frames.h"
 #include "made_audio.h"
 #include "platform/durable_file.h"
@@ -159,6 +160,36 @@ TEST_F(RealMp3, StepsMoveTheLoudnessByOneAndAHalfDecibelsEach) {
   const auto after = testing::MeasureWithFfmpeg(louder);
   ASSERT_TRUE(before && after);
   EXPECT_NEAR(after->integrated - before->integrated, 6.0, 0.2);
+}
+
+TEST_F(RealMp3, Id3v2TagBeforeTheFramesReadsBack) {
+  const auto source = Make("plain.mp3", {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k"});
+  std::string bytes = *ReadWholeFile(source);
+  const Mp3Audio audio = *ScanMp3(bytes);
+  const std::string frames = bytes.substr(audio.begin, audio.end - audio.begin);
+  std::string longTitle;  // a tag over 127 bytes needs every byte of its 7-bit size
+  for (int i = 0; i < 60; ++i) longTitle += "长";
+  struct Case {
+    std::string title;
+    std::string readBack;
+  } cases[] = {
+      {"第十首 DJ", "第十首 DJ"},
+      {longTitle, longTitle},
+      {"车载 \xF0\x9F\x8E\xB5", "车载 \xF0\x9F\x8E\xB5"},  // past U+FFFF: a surrogate pair
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                      // not UTF-8
+  };
+  int track = 1;
+  for (const Case& c : cases) {
+    const auto song = folder_ / "tagged.mp3";
+    ASSERT_FALSE(WriteFileAtomically(song, CarId3v2Tag(c.title, track) + frames));
+    const auto probe = testing::Probe(song);
+    EXPECT_EQ(probe["format"]["tags"]["title"], c.readBack);
+    EXPECT_EQ(probe["format"]["tags"]["track"], std::to_string(track));
+    const auto written = ScanMp3(*ReadWholeFile(song));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->frames, audio.frames) << "the frames start right after the tag";
+    ++track;
+  }
 }
 
 TEST(Id3v1Tag, TitleInGbkCutOnACharacterBoundary) {

@@ -47,6 +47,15 @@ TEST(CarStickOptions, SettingsAndTheirDefaults) {
   EXPECT_EQ(settings.names, CarNames::NumberOnly);
   EXPECT_EQ(settings.folderSize, 99U);
   EXPECT_EQ(Parse({"--car-stick", "S", "--car-loudness", "-16.5", "a"}).options.carStick.settings.loudness, -16.5);
+
+  // The export's progress is shown as the downloads' is, with or without -d.
+  const ParsedCommandLine lines = Parse({"--car-stick", "S", "--newline", "a"});
+  ASSERT_EQ(lines.outcome, ParsedCommandLine::Outcome::Run) << lines.text;
+  EXPECT_EQ(lines.options.download.progress, ProgressChoice::Lines);
+  const ParsedCommandLine downloads = Parse({"--car-stick", "S", "-d", "--no-progress", "-P", "songs", "http://a"});
+  ASSERT_EQ(downloads.outcome, ParsedCommandLine::Outcome::Run) << downloads.text;
+  EXPECT_TRUE(downloads.options.download.enabled);
+  EXPECT_EQ(downloads.options.download.progress, ProgressChoice::None);
 }
 
 TEST(CarStickOptions, WrongUsesAreRefused) {
@@ -56,7 +65,9 @@ TEST(CarStickOptions, WrongUsesAreRefused) {
       {"--car-stick", "S", "--car-names", "short", "a"},
       {"--car-stick", "S", "--car-folder-size", "0", "a"},
       {"--car-bitrate", "128", "a"},  // without --car-stick
-      {"--car-stick", "S", "-d", "a"},
+      {"--car-stick", "S", "-A", "a"},  // one song a page
+      {"--car-sort", "T", "-d"},
+      {"--newline", "a"},  // without -d or --car-stick
       {"--car-stick", "S", "--car-sort", "T"},
       {"--car-sort", "T", "a"},
   };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -526,6 +527,51 @@ TEST_F(CliFinishTest, ADownloadThatFailsWhileConvertingLeavesNoConvertedFile) {
   EXPECT_THAT(result.err, HasSubstr("broke off"));
   // Only the unfinished download stays, for a later run to resume.
   EXPECT_THAT(FileNames(folder_), ::testing::ElementsAre(original.filename().string() + ".part"));
+}
+
+TEST_F(CliFinishTest, TheCarStickTakesEachDownloadInTheOrderGiven) {
+  const fs::path first = Serve(kHcdjRow, ReadBytes(Made("tone.wma")));
+  const fs::path second = Serve(kCcc333Row, ReadBytes(Made("tone.mp3")));
+  const fs::path stick = folder_ / "stick";
+  const fs::path archive = folder_ / "archive.txt";
+  const auto run = [&] {
+    ChildResult result = testing::RunChild(
+        CliProgram(),
+        {"--car-stick", stick.string(), "--car-names", "number-only", "--car-loudness", "off", "-j", "-d",
+         "--no-progress", "-P", folder_.string(), "--download-archive", archive.string(),
+         FixtureSite::Row(kHcdjRow).playPage, FixtureSite::Row(kCcc333Row).playPage},
+        testing::EnvironmentWithoutProxies({"http_proxy=" + site_.ProxyUrl()}), {}, std::chrono::seconds(120));
+    EXPECT_FALSE(result.timedOut);
+    WithSlashes(result);
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line, nullptr, false));
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    return records;
+  };
+  const std::vector<nlohmann::json> records = run();
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0]["source"], first.string());
+  EXPECT_EQ(records[0]["file"], "001.mp3");
+  EXPECT_EQ(records[1]["source"], second.string());
+  EXPECT_EQ(records[1]["file"], "002.mp3");
+  for (const char* name : {"001.mp3", "002.mp3"}) {
+    const nlohmann::json probe = testing::Probe(stick / name);
+    EXPECT_EQ(CodecOf(probe), "mp3") << name;
+  }
+  EXPECT_EQ(testing::Probe(stick / "002.mp3")["format"]["tags"]["track"], "2");
+
+  // Again with the archive: nothing fetched again, both already there.
+  const std::size_t fetched = site_.RequestedAddresses().size();
+  EXPECT_THAT(site_.RequestedAddresses(), ::testing::Contains(FixtureSite::Row(kCcc333Row).download));
+  const std::vector<nlohmann::json> again = run();
+  ASSERT_EQ(again.size(), 2U);
+  EXPECT_EQ(again[0]["action"], "already there");
+  EXPECT_EQ(again[1]["action"], "already there");
+  for (std::size_t i = fetched; i < site_.RequestedAddresses().size(); ++i) {
+    EXPECT_NE(site_.RequestedAddresses()[i], FixtureSite::Row(kHcdjRow).download);
+    EXPECT_NE(site_.RequestedAddresses()[i], FixtureSite::Row(kCcc333Row).download);
+  }
 }
 
 TEST_F(CliFinishTest, UsageErrorsComeBeforeAnyFetch) {
