@@ -230,6 +230,10 @@ void ListWindow::Refresh() {
   model_->Refresh(session_.List().Snapshot());
   // A reset forgets the selection; the same songs are selected again.
   if (rowsBefore != model_->rowCount() || SelectedIds() != selected) Select(selected);
+  ShowStatus();
+}
+
+void ListWindow::ShowStatus() {
   QString status = FromUtf8Text(StatusLineText(session_.List().Counts()));
   if (!lastAdd_.isEmpty()) status += QStringLiteral("    ") + lastAdd_;
   if (!carNews_.isEmpty()) status += QStringLiteral("    ") + carNews_;
@@ -367,7 +371,7 @@ void ListWindow::OpenCarExport() {
 
 void ListWindow::StartCarExport(const CarExportChoice& choice, std::vector<CarSource> sources) {
   if (carRun_) return;
-  // Said before anything is written, so that the user can still cancel.
+  // Said before anything is written: the export waits until it is read.
   if (const std::optional<std::string> warning = CarDestinationWarning(choice.destination)) {
     presentNotice_({FromUtf8Text(*warning), windowTitle(), QMessageBox::Warning});
   }
@@ -396,7 +400,7 @@ void ListWindow::CarExportChanged() {
   const CarExportProgress progress = carRun_->Progress();
   if (!progress.finished) {
     carNews_ = FromUtf8Text(CarProgressText(progress));
-    Refresh();
+    ShowStatus();
     return;
   }
   const CarExportOutcome outcome = carRun_->Outcome().value_or(CarExportOutcome{});
@@ -404,7 +408,7 @@ void ListWindow::CarExportChanged() {
   cancelCarExport_->hide();
   Action("exportToCarStick")->setEnabled(true);
   carNews_ = FromUtf8Text(outcome.text);
-  Refresh();
+  ShowStatus();
   if (outcome.failed) {
     presentNotice_({carNews_, windowTitle(), QMessageBox::Warning});
   } else if (notifier_ != nullptr && !isActiveWindow() && !outcome.cancelled) {

@@ -80,6 +80,8 @@ class ListWindow : public QWidget {
   void BuildActions();
   void Do(list_window::Action action);
   void Refresh();
+  // The status line: the list's counts, the last add's and export's words.
+  void ShowStatus();
   void ShowRowMenu(const QPoint& at);
   std::vector<SongId> SelectedIds() const;
   std::vector<Song> SelectedSongs() const;
