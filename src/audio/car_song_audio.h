@@ -35,8 +35,4 @@ struct CarEncoding {
 AudioOutcome EncodeCarSong(const std::filesystem::path& file, const std::filesystem::path& output,
                            const CarEncoding& encoding, const AudioProgress& progress = {});
 
-// The title (UTF-16) and track as ID3v2.3, and no other tag; the reason
-// when it cannot be written.
-std::optional<std::string> WriteCarTags(const std::filesystem::path& mp3, const std::string& utf8Title, int track);
-
 }  // namespace tunelark

@@ -17,7 +17,7 @@ int TellProgress(void* context, double share) {
 
 bool CarSongsAvailable() {
   const AudioModuleFunctions& module = LoadedAudioModule();
-  return module.measureLoudness != nullptr && module.encodeCarSong != nullptr && module.writeCarTags != nullptr;
+  return module.measureLoudness != nullptr && module.encodeCarSong != nullptr;
 }
 
 std::variant<SongLoudness, std::string> MeasureLoudness(const std::filesystem::path& file) {
@@ -72,16 +72,6 @@ AudioOutcome EncodeCarSong(const std::filesystem::path& file, const std::filesys
     outcome.facts.gain = report.gain;
   }
   return outcome;
-}
-
-std::optional<std::string> WriteCarTags(const std::filesystem::path& mp3, const std::string& utf8Title, int track) {
-  const WriteCarTagsFunction write = LoadedAudioModule().writeCarTags;
-  if (write == nullptr) return Missing();
-  switch (write(PathUtf8(mp3).c_str(), utf8Title.c_str(), track)) {
-    case kTitleTagWritten: return std::nullopt;
-    case kTitleTagUnreadable: return "cannot read " + PathUtf8(mp3) + " as MP3 to write its tags";
-    default: return "cannot write the tags into " + PathUtf8(mp3);
-  }
 }
 
 }  // namespace tunelark

@@ -18,8 +18,7 @@ const AudioModuleFunctions& LoadedAudioModule() {
                                               Find<FinishSongFunction>(kFinishSongName),
                                               Find<WriteTitleTagFunction>(kWriteTitleTagName),
                                               Find<MeasureLoudnessFunction>(kMeasureLoudnessName),
-                                              Find<EncodeCarSongFunction>(kEncodeCarSongName),
-                                              Find<WriteCarTagsFunction>(kWriteCarTagsName)};
+                                              Find<EncodeCarSongFunction>(kEncodeCarSongName)};
   return functions;
 }
 

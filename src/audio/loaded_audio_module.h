@@ -13,7 +13,6 @@ struct AudioModuleFunctions {
   WriteTitleTagFunction writeTitleTag = nullptr;
   MeasureLoudnessFunction measureLoudness = nullptr;
   EncodeCarSongFunction encodeCarSong = nullptr;
-  WriteCarTagsFunction writeCarTags = nullptr;
 };
 
 const AudioModuleFunctions& LoadedAudioModule();

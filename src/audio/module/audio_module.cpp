@@ -295,8 +295,3 @@ extern "C" TUNELARK_MODULE_EXPORT int TunelarkEncodeCarSong(const CarSongRequest
       },
       report->reason, sizeof report->reason);
 }
-
-extern "C" TUNELARK_MODULE_EXPORT int TunelarkWriteCarTags(const char* path, const char* utf8Title,
-                                                                         int track) {
-  return tunelark::audio::TagAnswer([&] { return tunelark::audio::WriteCarTags(path, utf8Title, track); });
-}

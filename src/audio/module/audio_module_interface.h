@@ -10,7 +10,6 @@ inline constexpr char kFinishSongName[] = "TunelarkFinishSong";
 inline constexpr char kWriteTitleTagName[] = "TunelarkWriteTitleTag";
 inline constexpr char kMeasureLoudnessName[] = "TunelarkMeasureLoudness";
 inline constexpr char kEncodeCarSongName[] = "TunelarkEncodeCarSong";
-inline constexpr char kWriteCarTagsName[] = "TunelarkWriteCarTags";
 
 // The loudness ReplayGain 2.0 brings every song to, in LUFS.
 inline constexpr double kReplayGainReference = -18.0;
@@ -115,8 +114,3 @@ struct CarSongRequest {
 // AudioModuleAnswer; the report's loudness and gain hold what was measured
 // and applied.
 using EncodeCarSongFunction = int (*)(const CarSongRequest*, AudioModuleReport*);
-
-// int TunelarkWriteCarTags(const char* mp3Path, const char* utf8Title, int
-// track): the title (UTF-16) and the track as ID3v2.3, every other tag of
-// the file removed; a TitleTagAnswer.
-using WriteCarTagsFunction = int (*)(const char* path, const char* utf8Title, int track);

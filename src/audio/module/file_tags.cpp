@@ -117,22 +117,6 @@ TagsWritten WriteSongTags(const char* path, std::string_view extension, const So
   return Write(path, extension, tags);
 }
 
-TagsWritten WriteCarTags(const char* utf8Path, const std::string& utf8Title, int track) {
-  TagLib::MPEG::File file(Utf8Path(utf8Path).c_str());
-  if (!file.isValid()) return TagsWritten::Unreadable;
-  file.strip(TagLib::MPEG::File::AllTags);
-  TagLib::ID3v2::Tag& tag = *file.ID3v2Tag(true);
-  // UTF-16 even for a title Latin-1 could hold: units that read Chinese
-  // titles look for it.
-  auto* title = new TagLib::ID3v2::TextIdentificationFrame("TIT2", TagLib::String::UTF16);
-  title->setText(Utf8(utf8Title));
-  tag.addFrame(title);
-  auto* number = new TagLib::ID3v2::TextIdentificationFrame("TRCK", TagLib::String::Latin1);
-  number->setText(TagLib::String::number(track));
-  tag.addFrame(number);
-  return Saved(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3));
-}
-
 ReplayGainTexts ReplayGainTextsOf(double gainDb, double peak) {
   char gain[32];
   char peakText[32];

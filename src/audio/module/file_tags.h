@@ -36,10 +36,6 @@ enum class TagsWritten {
 // guess by extension would not know).
 TagsWritten WriteSongTags(const char* path, std::string_view extension, const SongTags& tags);
 
-// The tags of a song on a car stick, in the MP3 at `path`: the title
-// (UTF-16) and the track as ID3v2.3, which head units read, and no other tag.
-TagsWritten WriteCarTags(const char* path, const std::string& utf8Title, int track);
-
 // The ReplayGain tags of a track at `gainDb` with its sample peak `peak`.
 ReplayGainTexts ReplayGainTextsOf(double gainDb, double peak);
 
