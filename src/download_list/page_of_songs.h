@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "download_list/download_list.h"
@@ -15,6 +17,11 @@ namespace tunelark {
 // page of many songs: as many as the command line's -N 8 that the ranking
 // benchmark measures.
 inline constexpr std::size_t kPageLinksAtOnce = 8;
+
+// The page worth asking whether it offers many songs, for text added to
+// the list: one address, of a known site or for the finder. Several
+// addresses, or none, are added as they are.
+std::optional<PageSongsRequest> PageCheckOfAddedText(std::string_view text);
 
 // "本页有 N 首歌曲", UTF-8.
 std::string ManySongsHeading(std::size_t count);

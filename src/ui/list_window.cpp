@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <variant>
 
 #include "car_stick/car_export_run.h"
 #include "car_stick/car_export_texts.h"
@@ -285,20 +284,15 @@ void ListWindow::OpenAddDialog() {
 // read on a thread of its own, the window going on meanwhile, and its songs
 // offered. Several addresses, or a page of one song, are added as they are.
 void ListWindow::AddOrOfferPage(const QString& text) {
-  const PastedAddresses pasted = AddressesInText(text.toStdString());
-  if (pasted.addresses.size() != 1) {
+  std::optional<PageSongsRequest> request = PageCheckOfAddedText(text.toStdString());
+  if (!request) {
     AddText(text);
     return;
   }
-  const auto site = SiteForAddress(pasted.addresses.front());
-  if (!std::holds_alternative<SongSite>(site)) {
-    AddText(text);
-    return;
-  }
-  const SongSite songSite = std::get<SongSite>(site);
+  const SongSite songSite = request->site;
   // The checks end, waited for, before the window does; an answer posted
   // to a window that has gone is dropped with it.
-  pageChecks_.Start({pasted.addresses.front(), songSite, kPageLinksAtOnce},
+  pageChecks_.Start(std::move(*request),
                     [this, songSite, text](std::optional<PageSongs> many) {
                       QMetaObject::invokeMethod(
                           this,

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
-#include <variant>
 
 #include "car_stick/car_export_texts.h"
 #include "car_stick/car_list_songs.h"
@@ -498,18 +497,12 @@ AddResult ListWindow::AddText(std::string_view utf8) {
 // on a thread of its own, the window going on meanwhile, and its songs
 // offered. Several addresses, or a page of one song, are added as they are.
 void ListWindow::AddOrOfferPage(std::string_view utf8) {
-  const PastedAddresses pasted = AddressesInText(utf8);
-  if (pasted.addresses.size() != 1) {
+  std::optional<PageSongsRequest> request = PageCheckOfAddedText(utf8);
+  if (!request) {
     AddText(utf8);
     return;
   }
-  auto site = SiteForAddress(pasted.addresses.front());
-  if (!std::holds_alternative<SongSite>(site)) {
-    AddText(utf8);
-    return;
-  }
-  pageReads_->Start(std::string(utf8),
-                    PageSongsRequest{pasted.addresses.front(), std::get<SongSite>(std::move(site)), kPageLinksAtOnce});
+  pageReads_->Start(std::string(utf8), std::move(*request));
 }
 
 void ListWindow::OfferPagesRead() {

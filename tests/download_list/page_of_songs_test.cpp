@@ -18,6 +18,35 @@ const std::vector<FoundSong> kPageSongs = {
     {"http://music.example.com/top.html", "三", "http://cdn.example.com/3.mp3"},
 };
 
+// Only one address the list could resolve is worth reading for many songs
+// before it is added.
+TEST(PageOfSongs, OneAddressOfAKnownSiteOrForTheFinderIsChecked) {
+  struct Case {
+    const char* text;
+    const char* address;  // nullptr: added as it is
+    bool finder;
+  };
+  const Case cases[] = {
+      {"http://www.ccc333.com/top/3.htm", "http://www.ccc333.com/top/3.htm", false},
+      {"  榜单 http://music.example.com/album/9.html\n", "http://music.example.com/album/9.html", true},
+      {"http://www.ccc333.com/top/3.htm http://music.example.com/album/9.html", nullptr, false},
+      {"没有地址", nullptr, false},
+      {"", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<PageSongsRequest> request = PageCheckOfAddedText(c.text);
+    if (c.address == nullptr) {
+      EXPECT_FALSE(request);
+      continue;
+    }
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->address, c.address);
+    EXPECT_EQ(request->site.IsFinder(), c.finder);
+    EXPECT_EQ(request->jobs, kPageLinksAtOnce);
+  }
+}
+
 TEST(PageOfSongs, TheHeadingCountsTheSongs) { EXPECT_EQ(ManySongsHeading(12), "本页有 12 首歌曲"); }
 
 TEST(PageOfSongs, OnlyTheTickedAreAddedEachUnderAPageOfItsOwn) {
